@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs the Debian packages that building and testing need, or, when not
+# run as root, prints the apt-get line to run and stops.
+set -e
+PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev \
+libfltk1.3-dev libxft-dev fonts-dejavu-core \
+g++-mingw-w64-i686 binutils-mingw-w64-i686 \
+xvfb xauth xdotool xclip x11-utils x11-apps imagemagick"
+
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages. Install them with:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends$missing" >&2
+    exit 1
+fi
+echo "Installing:$missing"
+apt-get update -qq
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
