@@ -60,7 +60,7 @@ static BOOL CreateControl(int id, const char *className, const char *text,
     return CONTROL(id) != NULL;
 }
 
-static BOOL CreateControls(int H, int A, int M)
+static BOOL CreateControls(int H, int M)
 {
     BOOL ok = TRUE;
     int k;
@@ -108,7 +108,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     M = MainTextMetrics.tmMaxCharWidth;
     ResultBoxWidth = 37 * A;
     PlaceMainWindow(37 * A + 6 * M + 20, 12 * H + 10);
-    if (!CreateControls(H, A, M))
+    if (!CreateControls(H, M))
         return 1;
     ShowWindow(MainWindow, nCmdShow);
     UpdateWindow(MainWindow);
