@@ -51,30 +51,52 @@ void RngSeed(int32_t seed)
     }
 }
 
-uint32_t RngStep(void)
+// One step on the word at *index: renew it from its partner and move the
+// index on, wrapping after word 249.
+static inline uint32_t StepWord(int32_t *index)
 {
-    int32_t i = RngIndex;
+    int32_t i = *index;
     int32_t partner = i >= RNG_TAP_BACK ? i - RNG_TAP_BACK : i + RNG_TAP_AHEAD;
     uint32_t value = RngTable[i] ^ RngTable[partner];
     RngTable[i] = value;
-    RngIndex = i < RNG_TABLE_SIZE - 1 ? i + 1 : 0;
+    *index = i < RNG_TABLE_SIZE - 1 ? i + 1 : 0;
     return value;
 }
 
+uint32_t RngStep(void)
+{
+    return StepWord(&RngIndex);
+}
+
+// The bound of the last RngBelow call, with its limit and its reciprocal
+// ceil(2^32 / n), which gives the exact quotient of any 16-bit value by n.
+// A row draws all its values with one bound, so the divisions are done once
+// per row rather than twice per value.
+static uint32_t BelowBound;
+static uint32_t BelowLimit;
+static uint32_t BelowReciprocal;
+
 uint32_t RngBelow(uint32_t n)
 {
-    uint32_t limit;
-    uint32_t value;
+    int32_t index;
+    uint32_t value, quotient;
 
     // Outside 1..65535 there is no answer: 0 has no quotient, and above
     // 65535 the limit is 0 and no draw could ever be accepted.
-    if (n == 0 || n > 0xFFFF)
+    if (n - 1 > 0xFFFEu)
         return 0;
-    limit = (0xFFFFu / n) * n;
+    if (n != BelowBound) {
+        BelowBound = n;
+        BelowLimit = (0xFFFFu / n) * n;
+        BelowReciprocal = 0xFFFFFFFFu / n + 1;  // wraps to 0 for n = 1
+    }
+    index = RngIndex;
     do {
-        // Each attempt takes two steps; only the second one is used.
-        RngStep();
-        value = RngStep();
-    } while (value >= limit);
-    return value % n;
+        // Each attempt takes two steps; only the second one is tested.
+        StepWord(&index);
+        value = StepWord(&index);
+    } while (value >= BelowLimit);
+    RngIndex = index;
+    quotient = n == 1 ? value : (uint32_t)(((uint64_t)value * BelowReciprocal) >> 32);
+    return value - quotient * n;
 }

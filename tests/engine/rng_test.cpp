@@ -188,4 +188,18 @@ TEST(Below, OneAndOutOfRangeBounds)
     }
 }
 
+TEST(Below, ResultIsTheTestedValueModuloEveryBound)
+{
+    // The remainder comes from a cached reciprocal: check it against plain
+    // division for every bound, alternating bounds so the cache is renewed.
+    StartFresh();
+    for (uint32_t n = 1; n <= 0xFFFF; n++) {
+        for (uint32_t bound : {n, 0x10000u - n}) {
+            uint32_t got = RngBelow(bound);
+            uint32_t tested = RngTable[(RngIndex + RNG_TABLE_SIZE - 1) % RNG_TABLE_SIZE];
+            ASSERT_EQ(got, tested % bound) << "n = " << bound;
+        }
+    }
+}
+
 }  // namespace
