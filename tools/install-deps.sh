@@ -6,7 +6,8 @@ PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev \
 libfltk1.3-dev libxft-dev fonts-dejavu-core \
 g++-mingw-w64-i686 binutils-mingw-w64-i686 \
 xvfb xauth xdotool xclip x11-utils x11-apps imagemagick \
-desktop-file-utils appstream lintian dpkg-dev file zip unzip"
+desktop-file-utils appstream lintian dpkg-dev file zip unzip \
+clang libclang-rt-14-dev valgrind"
 
 missing=""
 for p in $PACKAGES; do
