@@ -7,7 +7,8 @@ libfltk1.3-dev libxft-dev fonts-dejavu-core \
 g++-mingw-w64-i686 binutils-mingw-w64-i686 \
 xvfb xauth xdotool xclip x11-utils x11-apps imagemagick \
 desktop-file-utils appstream lintian dpkg-dev file zip unzip \
-clang libclang-rt-14-dev valgrind"
+clang libclang-rt-14-dev valgrind \
+wine wine32:i386"
 
 missing=""
 for p in $PACKAGES; do
@@ -15,11 +16,19 @@ for p in $PACKAGES; do
 done
 [ -z "$missing" ] && exit 0
 
+# wine32 comes from the i386 architecture, which apt must know first.
+need_i386=""
+case "$missing" in *:i386*)
+    dpkg --print-foreign-architectures | grep -qx i386 || need_i386=1 ;;
+esac
+
 if [ "$(id -u)" -ne 0 ]; then
     echo "Missing packages. Install them with:" >&2
+    [ -n "$need_i386" ] && echo "  sudo dpkg --add-architecture i386" >&2
     echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends$missing" >&2
     exit 1
 fi
 echo "Installing:$missing"
+[ -n "$need_i386" ] && dpkg --add-architecture i386
 apt-get update -qq
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
