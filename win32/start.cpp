@@ -1,0 +1,36 @@
+// Process entry of Vaskerel.exe. The program links no C runtime, so the
+// process starts here: it gathers WinMain's four arguments from the system
+// and ends the process with WinMain's result.
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+
+// The command line after the program's own name, which may be quoted, and
+// after the blanks that follow it.
+static LPSTR SkipProgramName(LPSTR p)
+{
+    if (*p == '"') {
+        p++;
+        while (*p && *p != '"')
+            p++;
+        if (*p == '"')
+            p++;
+    } else {
+        while ((unsigned char)*p > ' ')
+            p++;
+    }
+    while (*p && (unsigned char)*p <= ' ')
+        p++;
+    return p;
+}
+
+extern "C" void __cdecl WinMainCRTStartup(void)
+{
+    STARTUPINFOA startup;
+    int show;
+
+    startup.cb = sizeof startup;
+    GetStartupInfoA(&startup);
+    show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWDEFAULT;
+    ExitProcess((UINT)WinMain(GetModuleHandleA(NULL), NULL, SkipProgramName(GetCommandLineA()), show));
+}
