@@ -45,20 +45,22 @@ static void BM_Mt19937Uniform(benchmark::State &state)
 }
 BENCHMARK(BM_Mt19937Uniform)->Arg(6)->Arg(100);
 
-// The floor: two bare table steps per value, inline, with the index in a
-// register, no bound and no retry, on a copy of the seeded table.
+// The floor: two bare table steps per value on the engine's own table and
+// index, inline, with no bound, no retry and no reduction.
 static void BM_TwoStepFloor(benchmark::State &state)
 {
-    uint32_t table[RNG_TABLE_SIZE];
-    int i = 0;
     Seed();
-    std::memcpy(table, RngTable, sizeof table);
     for (auto _ : state) {
+        int32_t i = RngIndex;
         uint32_t value = 0;
         for (int step = 0; step < 2; step++) {
-            value = table[i] ^= table[i >= 147 ? i - 147 : i + 103];
-            i = i < RNG_TABLE_SIZE - 1 ? i + 1 : 0;
+            int32_t partner = i + 103;
+            if (partner >= RNG_TABLE_SIZE)
+                partner -= RNG_TABLE_SIZE;
+            value = RngTable[i] ^= RngTable[partner];
+            i = i + 1 == RNG_TABLE_SIZE ? 0 : i + 1;
         }
+        RngIndex = i;
         benchmark::DoNotOptimize(value);
     }
     state.SetItemsProcessed(state.iterations());

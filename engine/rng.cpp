@@ -6,7 +6,6 @@ uint32_t RngFillState;
 int32_t StartupSeedState = 1;
 
 // The R250 feedback tap: word i is renewed from word i + 103 (mod 250).
-#define RNG_TAP_BACK 147
 #define RNG_TAP_AHEAD 103
 
 int32_t StartupSeedNext(void)
@@ -51,15 +50,20 @@ void RngSeed(int32_t seed)
     }
 }
 
-// One step on the word at *index: renew it from its partner and move the
-// index on, wrapping after word 249.
+// One step on the word at *index: renew it from its partner, 103 words on
+// (the same word as 147 words back), and move the index on, wrapping after
+// word 249. Written so that both wraps compile to conditional moves.
 static inline uint32_t StepWord(int32_t *index)
 {
     int32_t i = *index;
-    int32_t partner = i >= RNG_TAP_BACK ? i - RNG_TAP_BACK : i + RNG_TAP_AHEAD;
-    uint32_t value = RngTable[i] ^ RngTable[partner];
+    int32_t partner = i + RNG_TAP_AHEAD;
+    uint32_t value;
+
+    if (partner >= RNG_TABLE_SIZE)
+        partner -= RNG_TABLE_SIZE;
+    value = RngTable[i] ^ RngTable[partner];
     RngTable[i] = value;
-    *index = i < RNG_TABLE_SIZE - 1 ? i + 1 : 0;
+    *index = i + 1 == RNG_TABLE_SIZE ? 0 : i + 1;
     return value;
 }
 
