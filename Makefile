@@ -19,5 +19,10 @@ test: build
 bench: build
 	./build/bench/vaskerel_bench
 
+# The Debian package and the Windows zip, made in build/ by cpack.
+.PHONY: package
+package: build
+	cd build && cpack
+
 clean:
 	rm -rf build
