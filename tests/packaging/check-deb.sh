@@ -27,5 +27,5 @@ echo "$depends" | grep -q -- '-dev' && fail "Depends names a development package
 root=$(mktemp -d) || exit 1
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
-sh "$here/check-tree.sh" "$root/usr" games $ico || status=1
+sh "$here/check-tree.sh" "$root" games $ico || status=1
 exit $status

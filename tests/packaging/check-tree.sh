@@ -1,11 +1,12 @@
 #!/bin/sh
 # Checks an installed tree: check-tree.sh ROOT BINDIR [ICO]
-# ROOT is the install prefix as a folder (usr/ of an unpacked package, or a
-# cmake --install prefix); BINDIR is where the program sits under it (bin for
+# ROOT holds usr/ (an unpacked package, or a cmake --install with the prefix
+# ROOT/usr); BINDIR is where the program sits under usr/ (bin for
 # cmake --install, games for the Debian package). With ICO, the 32 x 32 PNG
 # must have the very pixels of that Windows icon.
 set -u
-root=$1 bindir=$2 ico=${3:-}
+top=$1 bindir=$2 ico=${3:-}
+root=$top/usr
 status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
 
@@ -22,7 +23,9 @@ else
 fi
 
 metainfo=$root/share/metainfo/org.example.Vaskerel.metainfo.xml
-appstreamcli validate --no-net "$metainfo" >/dev/null || fail "$metainfo does not validate"
+[ -f "$metainfo" ] || fail "no $metainfo"
+# The metadata together with the desktop entry and icons it refers to.
+appstreamcli validate-tree --no-net "$top" >/dev/null || fail "$top: appstreamcli validate-tree fails"
 
 # Every size is sharp: black and white only, and sampling it back to 32 x 32
 # gives the 32 x 32 icon pixel for pixel.
