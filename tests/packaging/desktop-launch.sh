@@ -25,7 +25,7 @@ window=""
 i=0
 while [ -z "$window" ] && [ $i -lt 100 ]; do
     kill -0 "$pid" 2>/dev/null || { echo "FAIL: '$command' ended before showing its window" >&2; pid=""; exit 1; }
-    window=$(xdotool search --pid "$pid" --name '^Vaskerel$' 2>/dev/null | head -1)
+    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Vaskerel$' 2>/dev/null | head -1)
     [ -n "$window" ] || sleep 0.1
     i=$((i + 1))
 done
