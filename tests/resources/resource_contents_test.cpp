@@ -195,8 +195,9 @@ TEST_P(ResourceSource, DialogTemplatesHoldTheBoxesControlByControl)
                 } else {
                     EXPECT_NE(got.Text[0], 0);
                 }
-                if (want.Must)
+                if (want.Must) {
                     EXPECT_NE(strstr(got.Text, want.Must), nullptr) << got.Text;
+                }
             }
             tabStops += (got.Style & WsTabStop) != 0;
         }
