@@ -2,27 +2,9 @@
 // process starts here: it gathers WinMain's four arguments from the system
 // and ends the process with WinMain's result.
 #include <windows.h>
+#include "cmdline.h"
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
-
-// The command line after the program's own name, which may be quoted, and
-// after the blanks that follow it.
-static LPSTR SkipProgramName(LPSTR p)
-{
-    if (*p == '"') {
-        p++;
-        while (*p && *p != '"')
-            p++;
-        if (*p == '"')
-            p++;
-    } else {
-        while ((unsigned char)*p > ' ')
-            p++;
-    }
-    while (*p && (unsigned char)*p <= ' ')
-        p++;
-    return p;
-}
 
 extern "C" void __cdecl WinMainCRTStartup(void)
 {

@@ -1,0 +1,157 @@
+// Vaskerel.exe as a file: a 32-bit GUI program for i386 without a time
+// stamp, importing from KERNEL32, USER32 and GDI32 and nothing else.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <string.h>
+#include <strings.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> ReadWholeFile(const char *path)
+{
+    std::vector<uint8_t> bytes;
+    FILE *f = fopen(path, "rb");
+    if (!f)
+        return bytes;
+    uint8_t chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    fclose(f);
+    return bytes;
+}
+
+class PeFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        File = ReadWholeFile(VASKEREL_EXE_PATH);
+        ASSERT_GE(File.size(), 512u) << VASKEREL_EXE_PATH;
+        ASSERT_EQ(File[0], 'M');
+        ASSERT_EQ(File[1], 'Z');
+        Pe = U32(0x3C);
+        ASSERT_LT(Pe + 24u, File.size());
+        ASSERT_EQ(U32(Pe), 0x00004550u);   // "PE\0\0"
+        Optional = Pe + 24;
+        Sections = Optional + U16(Pe + 20);
+        SectionCount = U16(Pe + 6);
+        ASSERT_LE(Sections + 40ull * SectionCount, File.size());
+    }
+
+    // Reads that fail the test instead of leaving the file.
+    uint32_t U32(uint64_t at)
+    {
+        if (at + 4 > File.size()) {
+            ADD_FAILURE() << "read past the end at " << at;
+            return 0;
+        }
+        return (uint32_t)File[at] | (uint32_t)File[at + 1] << 8 | (uint32_t)File[at + 2] << 16 |
+               (uint32_t)File[at + 3] << 24;
+    }
+
+    uint16_t U16(uint64_t at)
+    {
+        if (at + 2 > File.size()) {
+            ADD_FAILURE() << "read past the end at " << at;
+            return 0;
+        }
+        return (uint16_t)(File[at] | File[at + 1] << 8);
+    }
+
+    uint64_t Offset(uint32_t rva)
+    {
+        for (int k = 0; k < SectionCount; k++) {
+            uint64_t s = Sections + 40ull * k;
+            uint32_t va = U32(s + 12), raw = U32(s + 16), pointer = U32(s + 20);
+            if (rva >= va && rva < va + raw)
+                return pointer + (rva - va);
+        }
+        ADD_FAILURE() << "RVA " << rva << " in no section";
+        return File.size();
+    }
+
+    std::string CString(uint32_t rva)
+    {
+        std::string s;
+        for (uint64_t at = Offset(rva); at < File.size() && File[at] && s.size() < 256; at++)
+            s += (char)File[at];
+        return s;
+    }
+
+    std::vector<uint8_t> File;
+    uint32_t Pe = 0;
+    uint64_t Optional = 0, Sections = 0;
+    int SectionCount = 0;
+};
+
+TEST_F(PeFile, HeadersNameA32BitGuiProgramForI386WithoutTimeStamp)
+{
+    struct Field { const char *Name; uint64_t At; int Bytes; uint32_t Value; };
+    const Field fields[] = {
+        {"machine i386", Pe + 4, 2, 0x14C},
+        {"time stamp", Pe + 8, 4, 0},
+        {"PE32 magic", Optional, 2, 0x10B},
+        {"subsystem GUI", Optional + 68, 2, 2},
+        {"no symbol table", Pe + 12, 4, 0},
+    };
+    for (const Field &f : fields)
+        EXPECT_EQ(f.Bytes == 2 ? U16(f.At) : U32(f.At), f.Value) << f.Name;
+    uint16_t characteristics = U16(Pe + 22);
+    EXPECT_TRUE(characteristics & 0x0002) << "executable image";
+    EXPECT_TRUE(characteristics & 0x0100) << "32-bit machine";
+    EXPECT_FALSE(characteristics & 0x2000) << "not a DLL";
+    EXPECT_NE(U32(Optional + 16), 0u) << "entry point";
+    // No export table and no debug directory.
+    EXPECT_EQ(U32(Optional + 96 + 0 * 8 + 4), 0u);
+    EXPECT_EQ(U32(Optional + 96 + 6 * 8 + 4), 0u);
+}
+
+TEST_F(PeFile, ImportsFromKernel32User32AndGdi32Only)
+{
+    uint32_t importRva = U32(Optional + 96 + 1 * 8);
+    ASSERT_NE(importRva, 0u);
+    std::map<std::string, std::set<std::string>> imports;
+    for (uint32_t k = 0;; k++) {
+        ASSERT_LT(k, 16u) << "import list without end";
+        uint64_t d = Offset(importRva + 20 * k);
+        uint32_t lookup = U32(d), nameRva = U32(d + 12), iat = U32(d + 16);
+        if (nameRva == 0 && lookup == 0 && iat == 0)
+            break;
+        std::string dll = CString(nameRva);
+        for (char &c : dll)
+            c = (char)toupper((unsigned char)c);
+        ASSERT_EQ(imports.count(dll), 0u) << dll << " listed twice";
+        std::set<std::string> &functions = imports[dll];
+        uint32_t thunks = lookup ? lookup : iat;
+        for (uint32_t t = 0;; t++) {
+            ASSERT_LT(t, 256u) << dll << ": thunk list without end";
+            uint32_t thunk = U32(Offset(thunks + 4 * t));
+            if (thunk == 0)
+                break;
+            ASSERT_FALSE(thunk & 0x80000000u) << dll << ": import by ordinal";
+            functions.insert(CString(thunk + 2));   // after the hint
+        }
+        EXPECT_FALSE(functions.empty()) << dll;
+    }
+    std::set<std::string> dlls;
+    for (const auto &entry : imports)
+        dlls.insert(entry.first);
+    EXPECT_EQ(dlls, (std::set<std::string>{"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL"}));
+
+    // The process start-up is the program's own: these come from KERNEL32.
+    const char *startup[] = {"GetModuleHandleA", "GetStartupInfoA", "GetCommandLineA", "ExitProcess"};
+    for (const char *name : startup)
+        EXPECT_EQ(imports["KERNEL32.DLL"].count(name), 1u) << name;
+    const char *window[] = {"RegisterClassA", "CreateWindowExA", "DialogBoxParamA", "wsprintfA"};
+    for (const char *name : window)
+        EXPECT_EQ(imports["USER32.DLL"].count(name), 1u) << name;
+    EXPECT_EQ(imports["GDI32.DLL"].count("GetTextMetricsA"), 1u);
+}
+
+} // namespace
