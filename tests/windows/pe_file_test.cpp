@@ -108,8 +108,9 @@ TEST_F(PeFile, HeadersNameA32BitGuiProgramForI386WithoutTimeStamp)
     EXPECT_FALSE(characteristics & 0x2000) << "not a DLL";
     EXPECT_NE(U32(Optional + 16), 0u) << "entry point";
     // An image without relocations must not ask to be moved (DYNAMIC_BASE).
-    if (characteristics & 0x0001)
+    if (characteristics & 0x0001) {
         EXPECT_FALSE(U16(Optional + 70) & 0x0040);
+    }
     // No export table and no debug directory.
     EXPECT_EQ(U32(Optional + 96 + 0 * 8 + 4), 0u);
     EXPECT_EQ(U32(Optional + 96 + 6 * 8 + 4), 0u);
