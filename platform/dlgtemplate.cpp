@@ -165,7 +165,13 @@ bool ReadControl(Reader *r, int extended, DlgControl *c)
         return false;
     if (!ReadSzOrOrd(r, &c->TextOrdinal, c->Text, sizeof c->Text) || !Read16(r, &c->ExtraSize))
         return false;
-    // The creation data is not used, only skipped.
+    // A classic template's size word counts itself, an extended one's does
+    // not. The creation data is not used, only skipped.
+    if (!extended && c->ExtraSize != 0) {
+        if (c->ExtraSize < 2)
+            return false;
+        c->ExtraSize -= 2;
+    }
     if (r->Size - r->At < c->ExtraSize)
         return false;
     r->At += c->ExtraSize;

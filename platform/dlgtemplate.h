@@ -25,7 +25,7 @@ struct DlgControl {
     char ClassName[DLG_MAX_NAME];
     uint16_t TextOrdinal;        // nonzero when the text is a resource ordinal (an icon)
     char Text[DLG_MAX_TEXT];
-    uint16_t ExtraSize;          // bytes of creation data, skipped
+    uint16_t ExtraSize;          // bytes of creation data after its size word, skipped
 };
 
 struct DlgTemplate {

@@ -168,6 +168,88 @@ TEST_F(ReaderInput, DamagedTemplatesAreRefused)
     }
 }
 
+// Templates built by hand around their controls' creation data: a classic
+// template's size word counts itself, an extended one's does not, and the
+// next control starts on the DWORD boundary after the data.
+std::vector<uint8_t> TwoControlTemplate(bool extended, uint16_t sizeWord, size_t dataBytes)
+{
+    std::vector<uint8_t> b;
+    auto word = [&b](uint16_t v) { b.push_back((uint8_t)v); b.push_back((uint8_t)(v >> 8)); };
+    auto dword = [&word](uint32_t v) { word((uint16_t)v); word((uint16_t)(v >> 16)); };
+    auto align = [&b]() { while (b.size() % 4) b.push_back(0); };
+    if (extended) {
+        word(1);
+        word(0xFFFF);
+        dword(0);
+        dword(0);
+    }
+    dword(0x80000000u);                   // style (no font block)
+    if (!extended)
+        dword(0);
+    word(2);                              // two controls
+    for (int k = 0; k < 4; k++)
+        word(10);
+    word(0);                              // no menu
+    word(0);                              // standard class
+    word(0);                              // empty title
+    for (int control = 0; control < 2; control++) {
+        align();
+        if (extended)
+            dword(0);                     // help id
+        dword(extended ? 0u : 0x50000000u);
+        dword(extended ? 0x50000000u : 0u);
+        for (int k = 0; k < 4; k++)
+            word((uint16_t)(control + 1));
+        if (extended)
+            dword(100u + control);
+        else
+            word((uint16_t)(100 + control));
+        word(0xFFFF);
+        word(DLG_CLASS_BUTTON);
+        word('A');
+        word(0);
+        if (control == 0) {
+            word(sizeWord);
+            for (size_t k = 0; k < dataBytes; k++)
+                b.push_back(0xEE);
+        } else {
+            word(0);
+        }
+    }
+    return b;
+}
+
+TEST(DialogTemplate, CreationDataIsSkippedByItsSizeWord)
+{
+    struct Case { const char *What; bool Extended; uint16_t SizeWord; size_t DataBytes; bool Ok; uint16_t Extra; };
+    const Case cases[] = {
+        {"classic, no data", false, 0, 0, true, 0},
+        {"classic, 4 bytes", false, 6, 4, true, 4},
+        {"classic, 3 bytes and padding", false, 5, 3, true, 3},
+        {"classic, size word below its own size", false, 1, 0, false, 0},
+        {"classic, data past the end", false, 0x7FFF, 4, false, 0},
+        {"extended, no data", true, 0, 0, true, 0},
+        {"extended, 4 bytes", true, 4, 4, true, 4},
+        {"extended, 1 byte and padding", true, 1, 1, true, 1},
+        {"extended, data past the end", true, 0x7FFF, 4, false, 0},
+    };
+    static DlgTemplate t;
+    for (const Case &c : cases) {
+        std::vector<uint8_t> bytes = TwoControlTemplate(c.Extended, c.SizeWord, c.DataBytes);
+        Exact input(bytes.data(), bytes.size());
+        ASSERT_EQ(DlgParseTemplate(input.Data.get(), input.Size, &t), c.Ok) << c.What;
+        if (!c.Ok)
+            continue;
+        EXPECT_EQ(t.Extended, c.Extended ? 1 : 0) << c.What;
+        ASSERT_EQ(t.ControlCount, 2) << c.What;
+        EXPECT_EQ(t.Controls[0].ExtraSize, c.Extra) << c.What;
+        EXPECT_EQ(t.Controls[1].Id, 101) << c.What;
+        EXPECT_EQ(t.Controls[1].X, 2) << c.What;
+        EXPECT_EQ(t.Controls[1].Style, 0x50000000u) << c.What;
+        EXPECT_STREQ(t.Controls[1].Text, "A") << c.What;
+    }
+}
+
 // Offsets in the .res: the empty entry is 32 bytes, the first real entry
 // (the icon image) starts at 32 with its data size and header size.
 struct ResDamage {
