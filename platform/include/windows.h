@@ -114,6 +114,21 @@ typedef struct tagTEXTMETRICA {
 #define MAKEINTRESOURCEA(i) ((LPSTR)(UINT_PTR)((WORD)(i)))
 #define MAKEINTRESOURCE MAKEINTRESOURCEA
 
+typedef struct tagCREATESTRUCTA {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+} CREATESTRUCTA, *LPCREATESTRUCTA;
+
 /* Messages */
 #define WM_NULL             0x0000
 #define WM_CREATE           0x0001
@@ -149,6 +164,9 @@ typedef struct tagTEXTMETRICA {
 #define WM_LBUTTONDOWN      0x0201
 #define WM_LBUTTONUP        0x0202
 #define WM_USER             0x0400
+
+#define SIZE_RESTORED       0
+#define SIZE_MINIMIZED      1
 
 /* Window styles */
 #define WS_OVERLAPPED       0x00000000L
@@ -254,6 +272,7 @@ typedef struct tagTEXTMETRICA {
 
 /* KERNEL32 */
 int WINAPI lstrlenA(LPCSTR text);
+HMODULE WINAPI GetModuleHandleA(LPCSTR name);
 
 /* USER32: classes and windows */
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);

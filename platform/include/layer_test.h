@@ -1,0 +1,64 @@
+// Test hooks of the Linux layer: fixed font metrics and screen size, a
+// record of the messages that reach window procedures and DefWindowProcA,
+// of InvalidateRect calls, and simulated input through the toolkit.
+#ifndef VASKEREL_LAYER_TEST_H
+#define VASKEREL_LAYER_TEST_H
+
+#include <windows.h>
+
+// Metrics that GetTextMetricsA reports instead of the real font's (the
+// controls still draw with the real font). Zero height restores them.
+void LayerTestSetMetrics(int height, int aveCharWidth, int maxCharWidth);
+// Screen size that GetSystemMetrics reports; zero width restores it.
+void LayerTestSetScreenSize(int width, int height);
+
+enum LayerTestEventKind { LAYER_TEST_PROC, LAYER_TEST_DEFPROC, LAYER_TEST_INVALIDATE };
+
+struct LayerTestEvent {
+    LayerTestEventKind Kind;
+    int Depth;            // nesting of window procedure calls when it happened
+    HWND Hwnd;
+    UINT Message;
+    WPARAM WParam;
+    LPARAM LParam;
+    LRESULT Result;       // what the procedure or DefWindowProcA returned
+    int HasRect;          // LAYER_TEST_INVALIDATE: a rectangle was given
+    RECT Rect;
+};
+
+// Recording covers windows with an application procedure (not the
+// predefined controls). Starting clears the record.
+void LayerTestStartRecording(void);
+void LayerTestStopRecording(void);
+int LayerTestEventCount(void);
+const LayerTestEvent *LayerTestEventAt(int index);
+
+// Runs fn once from inside the toolkit's wait, as soon as it waits.
+void LayerTestCallSoon(void (*fn)(void *), void *data);
+// Runs fn from inside the toolkit's wait after the given seconds.
+void LayerTestCallLater(double seconds, void (*fn)(void *), void *data);
+
+// Input through the toolkit's own event dispatch: a left click in the
+// middle of a window, a key (a character, or VK_RETURN, VK_ESCAPE, VK_TAB)
+// to the window with the keyboard focus, and text typed character by
+// character into a control after focusing it.
+void LayerTestClick(HWND hwnd);
+void LayerTestKey(int key);
+void LayerTestType(HWND hwnd, const char *text);
+
+// The resource image DialogBoxParamA and LoadIconA read (a .res file);
+// null restores the program's own.
+void LayerTestSetResources(const unsigned char *bytes, size_t size);
+
+// Called by GetMessageA each time it is about to wait in the toolkit (the
+// main message loop only, not the modal loop of a box); null removes it.
+void LayerTestSetWaitHook(void (*hook)(void));
+
+// The dialog box that is open, or null.
+HWND LayerTestActiveDialog(void);
+
+// Destroys every window, forgets the classes and empties the queue, so
+// that a test may run WinMain again.
+void LayerTestReset(void);
+
+#endif
