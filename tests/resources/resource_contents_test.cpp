@@ -83,7 +83,7 @@ const uint32_t IconStyle = 0x50000003u;    // WS_CHILD | WS_VISIBLE | SS_ICON
 const uint32_t WsExAcceptFiles = 0x10u;
 const uint32_t WsTabStop = 0x00010000u;
 
-struct ControlSpec {
+struct ExpectedControl {
     uint16_t Class;
     int Id;
     int X, Y, Cx, Cy;
@@ -98,7 +98,7 @@ struct ControlSpec {
 #define TEXT(x, y, cx, cy, text) {DLG_CLASS_STATIC, -1, x, y, cx, cy, TextStyle, 0, text, nullptr}
 #define ROLE(x, y, cx, cy, must) {DLG_CLASS_STATIC, -1, x, y, cx, cy, TextStyle, 0, nullptr, must}
 
-const ControlSpec AboutControls[] = {
+const ExpectedControl AboutControls[] = {
     OK_BUTTON(139, 132),
     TEXT(30, 13, 67, 10, "Vaskerel Die Roller"),
     ROLE(7, 128, 53, 9, "2026"),
@@ -116,7 +116,7 @@ const ControlSpec AboutControls[] = {
     ROLE(7, 87, 177, 8, "example.org"),
 };
 
-const ControlSpec HelpControls[] = {
+const ExpectedControl HelpControls[] = {
     OK_BUTTON(68, 109),
     TEXT(70, 7, 43, 10, "HELP MENU"),
     TEXT(7, 19, 166, 9, " - Check a box in the first column identifying which"),
@@ -130,15 +130,15 @@ const ControlSpec HelpControls[] = {
     TEXT(7, 95, 164, 8, "- Press the \"Roll\" button to roll the selected dice!"),
 };
 
-struct BoxSpec {
+struct ExpectedBox {
     const char *Name;
     int Extended;
     int Cx, Cy;
-    const ControlSpec *Controls;
+    const ExpectedControl *Controls;
     int ControlCount;
 };
 
-const BoxSpec Boxes[] = {
+const ExpectedBox Boxes[] = {
     {"ABOUTBOX", 1, 196, 153, AboutControls, (int)(sizeof AboutControls / sizeof AboutControls[0])},
     {"HELPBOX", 0, 186, 130, HelpControls, (int)(sizeof HelpControls / sizeof HelpControls[0])},
 };
@@ -146,7 +146,7 @@ const BoxSpec Boxes[] = {
 TEST_P(ResourceSource, DialogTemplatesHoldTheBoxesControlByControl)
 {
     static DlgTemplate t;
-    for (const BoxSpec &box : Boxes) {
+    for (const ExpectedBox &box : Boxes) {
         SCOPED_TRACE(box.Name);
         ResData data = Find(ResId{nullptr, RtDialog}, ResId{box.Name, 0});
         ASSERT_TRUE(DlgParseTemplate(data.Bytes, data.Size, &t));
@@ -173,7 +173,7 @@ TEST_P(ResourceSource, DialogTemplatesHoldTheBoxesControlByControl)
         ASSERT_EQ(t.ControlCount, box.ControlCount);
         int tabStops = 0;
         for (int k = 0; k < box.ControlCount; k++) {
-            const ControlSpec &want = box.Controls[k];
+            const ExpectedControl &want = box.Controls[k];
             const DlgControl &got = t.Controls[k];
             SCOPED_TRACE("control " + std::to_string(k + 1));
             EXPECT_EQ(got.ClassOrdinal, want.Class);
