@@ -1,0 +1,605 @@
+#!/usr/bin/python3
+"""End-to-end scenarios for Vaskerel, written once and run against either
+build: the Linux program, or Vaskerel.exe under Wine.
+
+Each scenario starts the program afresh in a private Xvfb server, drives it
+with real input events (xdotool), reads the result boxes back the way a user
+would (click, Home, Shift+End, Ctrl+C, then the clipboard through xclip),
+closes the main window as a window manager would (WM_DELETE_WINDOW) and
+checks the exit code. The texts the boxes must show come from the dice
+engine itself (the expect helper), fed with the same actions.
+
+Where the controls are: only the window's geometry and the layout formulas
+are used. The X window of either build holds the main window's client area
+(Wine leaves the frame and caption to a window manager, and there is none),
+but the units H, A and M are not known from outside. They are read off the
+first paint instead: the eight count fields and the eight result boxes are
+stacked without gaps, so their borders make the only columns that run
+unbroken through the 8H rows. The leftmost such column is the count fields'
+left edge (x = 20), the next group ends at their right edge (20 + M - 1),
+the next begins at the result boxes' left edge (5M + 20) and the last ends
+at their right edge (5M + 20 + 37A - 1); the run's length is 8H. This also
+gives the client origin inside the X window should a frame be there.
+"""
+
+import argparse
+import ctypes
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+ROWS = ["d4", "d6", "d8", "d10", "d12", "d20", "d100", "custom"]
+IDC_COUNT = [110, 111, 112, 113, 114, 115, 116, 118]
+IDC_SIDES_CUSTOM = 117
+SENTINEL = "<nothing was copied>"
+
+
+class Failure(Exception):
+    pass
+
+
+def run(args, timeout=10, **kw):
+    return subprocess.run(args, timeout=timeout, **kw)
+
+
+def poll(what, fn, timeout, interval=0.05):
+    """Calls fn until it returns something other than None."""
+    end = time.monotonic() + timeout
+    while True:
+        value = fn()
+        if value is not None:
+            return value
+        if time.monotonic() > end:
+            raise Failure("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+# ---------------------------------------------------------------- X server
+
+class XServer:
+    def __init__(self):
+        rfd, wfd = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp"],
+            pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(wfd)
+        number = b""
+        with os.fdopen(rfd, "rb") as f:
+            deadline = time.monotonic() + 20
+            while not number.endswith(b"\n") and time.monotonic() < deadline:
+                chunk = f.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip():
+            self.stop()
+            raise Failure("Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait(5)
+
+
+class X:
+    """Input, windows and pictures on one X display."""
+
+    def __init__(self, env):
+        self.env = env
+        self.xlib = ctypes.CDLL("libX11.so.6")
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.xlib.XInternAtom.restype = ctypes.c_ulong
+        self.xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                         ctypes.c_long, ctypes.c_void_p]
+        self.xlib.XFlush.argtypes = [ctypes.c_void_p]
+        self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    def tool(self, *args, timeout=10):
+        r = run(["xdotool"] + [str(a) for a in args], timeout=timeout, env=self.env,
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        return r.stdout
+
+    def move(self, x, y):
+        # Not --sync: it waits for ever when the pointer is already there.
+        # The motion still reaches the server before the events that follow.
+        self.tool("mousemove", int(x), int(y))
+
+    def click(self, x, y):
+        self.move(x, y)
+        self.tool("click", 1)
+
+    def keys(self, *names):
+        self.tool("key", "--delay", 20, *names)
+
+    def type(self, text):
+        self.tool("type", "--delay", 30, text)
+
+    def windows(self):
+        """Mapped top-level windows of some size, as {id: (x, y, width, height)}."""
+        mapped = {int(w) for w in self.tool("search", "--onlyvisible", "--maxdepth", 1,
+                                             "--name", "").split()}
+        r = run(["xwininfo", "-root", "-children"], env=self.env,
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        found = {}
+        # 0x800001 "Vaskerel": (...)  501x177+390+433  +390+433
+        for m in re.finditer(r"^\s*(0x[0-9a-f]+) .*?(\d+)x(\d+)[+-]+\d+[+-]+\d+"
+                             r"\s+\+(-?\d+)\+(-?\d+)\s*$", r.stdout, re.M):
+            wid, w, h, ax, ay = int(m[1], 16), int(m[2]), int(m[3]), int(m[4]), int(m[5])
+            if wid in mapped and w >= 40 and h >= 40:
+                found[wid] = (ax, ay, w, h)
+        return found
+
+    def geometry(self, wid):
+        r = run(["xwininfo", "-id", str(wid)], env=self.env,
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        v = {}
+        for line in r.stdout.splitlines():
+            if ":" in line:
+                k, _, val = line.strip().partition(":")
+                v[k.strip()] = val.strip()
+        try:
+            return (int(v["Absolute upper-left X"]), int(v["Absolute upper-left Y"]),
+                    int(v["Width"]), int(v["Height"]), v["Map State"] == "IsViewable")
+        except (KeyError, ValueError):
+            return None
+
+    def find_window(self, name):
+        out = self.tool("search", "--onlyvisible", "--name", "^%s$" % name)
+        ids = [int(w) for w in out.split()]
+        return ids[0] if ids else None
+
+    def close_window(self, wid):
+        """What a window manager sends for a click on the close box."""
+        d = self.xlib.XOpenDisplay(self.env["DISPLAY"].encode())
+        if not d:
+            raise Failure("cannot open the display")
+        protocols = self.xlib.XInternAtom(d, b"WM_PROTOCOLS", 0)
+        delete = self.xlib.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+        # XClientMessageEvent: type, serial, send_event, display, window,
+        # message_type, format, then five longs; padded to the size of XEvent.
+        ev = struct.pack("@iLiPLLi", 33, 0, 1, 0, wid, protocols, 32)
+        ev += b"\0" * ((-len(ev)) % ctypes.sizeof(ctypes.c_long))
+        ev += struct.pack("@5l", delete, 0, 0, 0, 0)
+        buf = ctypes.create_string_buffer(ev.ljust(24 * ctypes.sizeof(ctypes.c_long), b"\0"))
+        self.xlib.XSendEvent(d, wid, 0, 0, buf)
+        self.xlib.XFlush(d)
+        self.xlib.XCloseDisplay(d)
+
+    def snap(self, wid=None):
+        args = ["xwd", "-silent"] + (["-id", str(wid)] if wid else ["-root"])
+        r = run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        return r.stdout
+
+    def save_png(self, path):
+        data = self.snap()
+        if data:
+            run(["convert", "xwd:-", path], input=data, timeout=30)
+
+    # The clipboard. xclip keeps serving what it was given until another
+    # client takes the selection.
+    def set_clipboard(self, text):
+        run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(),
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def get_clipboard(self):
+        r = run(["xclip", "-selection", "clipboard", "-o"], env=self.env,
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        return r.stdout.decode("latin-1")
+
+
+class Image:
+    """An xwd picture, as 0xRRGGBB values."""
+
+    def __init__(self, data):
+        if len(data) < 100:
+            raise Failure("no picture of the window")
+        h = struct.unpack(">25I", data[:100])
+        header_size, version = h[0], h[1]
+        if version != 7:
+            raise Failure("unknown xwd picture")
+        self.width, self.height = h[4], h[5]
+        lsb = h[7] == 0
+        bpp, self.stride = h[11], h[12]
+        ncolors = h[19]
+        self.pixels = data[header_size + 12 * ncolors:]
+        if bpp != 32:
+            raise Failure("xwd picture with %d bits per pixel" % bpp)
+        self.order = "<" if lsb else ">"
+
+    def at(self, x, y):
+        off = y * self.stride + 4 * x
+        return struct.unpack_from(self.order + "I", self.pixels, off)[0] & 0xFFFFFF
+
+
+def find_layout(img):
+    """Returns (ox, oy, H, A, M) of the main window in its own X window."""
+    w, h = img.width, img.height
+    background = img.at(w - 1, h - 1)
+    least = int(h * 0.55)
+    columns = []  # (x, start, length) of the longest run of each long column
+    for x in range(w):
+        best, run_start, start = (0, 0), None, 0
+        for y in range(h):
+            if img.at(x, y) != background:
+                if run_start is None:
+                    run_start = y
+            elif run_start is not None:
+                if y - run_start > best[0]:
+                    best = (y - run_start, run_start)
+                run_start = None
+        if run_start is not None and h - run_start > best[0]:
+            best = (h - run_start, run_start)
+        if best[0] >= least:
+            columns.append((x, best[1], best[0]))
+    groups = []
+    for col in columns:
+        if groups and col[0] == groups[-1][-1][0] + 1:
+            groups[-1].append(col)
+        else:
+            groups.append([col])
+    if len(groups) < 2:
+        return None
+    ox = groups[0][0][0] - 20
+    if len(groups) == 2:
+        # Count fields filled like the background's opposite: one group each.
+        count_right, result_left = groups[0][-1][0], groups[1][0][0]
+    else:
+        count_right, result_left = groups[1][-1][0], groups[2][0][0]
+    result_right = groups[-1][-1][0]
+    m = count_right - ox - 19
+    a, rest = divmod(result_right - result_left + 1, 37)
+    if m <= 0 or rest or a <= 0 or result_left != ox + 5 * m + 20:
+        return None
+    start, length = groups[-1][-1][1], groups[-1][-1][2]
+    if length % 8:
+        return None
+    return ox, start, length // 8, a, m
+
+
+# ---------------------------------------------------------------- targets
+
+class Target:
+    """One build, started afresh for each scenario."""
+
+    def __init__(self, kind, program, xserver, shots):
+        self.kind, self.program, self.xs, self.shots = kind, program, xserver, shots
+        self.x = X(xserver.env)
+        self.env = dict(xserver.env)
+        self.prefix = None
+        if kind == "wine":
+            self.prefix = tempfile.mkdtemp(prefix="vaskerel-wine-")
+            self.env.update(WINEARCH="win32", WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                            WINEDLLOVERRIDES="mscoree,mshtml=")
+            self.wine(["wineboot", "-i"], 180)
+            self.wine(["wineserver", "-w"], 60)
+            # A crash then ends the program at once instead of waiting on a dialog.
+            self.wine(["wine", "reg", "add", r"HKCU\Software\Wine\WineDbg", "/v",
+                       "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0", "/f"], 60)
+            self.wine(["wineserver", "-w"], 60)
+
+    def wine(self, args, seconds):
+        r = subprocess.run(["timeout", "-k", "5", str(seconds)] + args, env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if r.returncode != 0:
+            raise Failure("%s ended with %d" % (" ".join(args), r.returncode))
+
+    def finish(self):
+        if self.prefix:
+            subprocess.run(["timeout", "30", "wineserver", "-k"], env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            shutil.rmtree(self.prefix, ignore_errors=True)
+
+    def start(self):
+        args = [self.program] if self.kind == "linux" else ["wine", self.program]
+        self.proc = subprocess.Popen(["timeout", "-k", "5", "120"] + args, env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+        self.wid = poll("the main window", self.main_window, 60)
+        gx, gy, gw, gh = self.x.geometry(self.wid)[:4]
+        self.layout = poll("the first paint", lambda: find_layout(Image(self.x.snap(self.wid))), 20)
+        ox, oy, self.H, self.A, self.M = self.layout
+        self.ox, self.oy = gx + ox, gy + oy     # client origin on the screen
+        self.size = (gw, gh)
+
+    def main_window(self):
+        if self.proc.poll() is not None:
+            raise Failure("the program ended with %d before showing its window"
+                          % self.proc.returncode)
+        return self.x.find_window("Vaskerel")
+
+    def stop(self):
+        """Ends the program, if still running, without judging it."""
+        if self.proc.poll() is None:
+            try:
+                os.killpg(self.proc.pid, 9)
+            except ProcessLookupError:
+                pass
+            self.proc.wait(10)
+            if self.kind == "wine":
+                # Whatever the killed program left in the Wine server goes too.
+                subprocess.run(["timeout", "30", "wineserver", "-k"], env=self.env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                subprocess.run(["timeout", "30", "wineserver", "-w"], env=self.env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    # Where the controls are, on the screen, by the layout formulas.
+    def checkbox(self, row):
+        return self.ox + 7, self.oy + row * self.H + 7
+
+    def field(self, fid):
+        if fid == IDC_SIDES_CUSTOM:
+            return self.ox + 2 * self.M + 32, self.oy + 7 * self.H + self.H // 2
+        row = IDC_COUNT.index(fid)
+        return self.ox + 20 + self.M // 2, self.oy + row * self.H + self.H // 2
+
+    def result(self, row):
+        return self.ox + 5 * self.M + 20 + 37 * self.A // 2, self.oy + row * self.H + self.H // 2
+
+    def button(self, name):
+        left, width = {"Roll": (0, 4 * self.M), "About": (4 * self.M + 5, 5 * self.M),
+                       "Help": (9 * self.M + 10, 4 * self.M)}[name]
+        return self.ox + left + width // 2, self.oy + 9 * self.H + (self.H + 5) // 2
+
+    def button_span(self, name):
+        left, width = {"About": (4 * self.M + 5, 5 * self.M),
+                       "Help": (9 * self.M + 10, 4 * self.M)}[name]
+        return self.ox + left, self.ox + left + width - 1, self.oy + 9 * self.H + (self.H + 5) // 2
+
+    def read_text(self, at):
+        """The text of an edit control, as a user would copy it."""
+        self.x.set_clipboard(SENTINEL)
+        self.x.click(*at)
+        self.x.keys("Home", "shift+End", "ctrl+c")
+        try:
+            return poll("the copy", lambda: (lambda t: None if t == SENTINEL else t)(
+                self.x.get_clipboard()), 2)
+        except Failure:
+            return None
+
+
+# ---------------------------------------------------------------- scenarios
+#
+# A scenario is a list of steps:
+#   ("check", row)           click the row's checkbox
+#   ("type", field, keys)    click the field and type the keys
+#   ("set", field, text)     click the field, select its text and type over it
+#   ("paste", field, text)   click the field, select its text and paste text
+#   ("field", field, text)   the field must read text
+#   ("roll",)                click Roll
+#   ("results", reference)   all eight result boxes must show what the engine
+#                            gives; reference, when not None, holds the
+#                            engine's published figures for the same step
+#   ("box", name, close)     About or Help opens at the client origin, the
+#                            main window takes no click meanwhile, and the
+#                            box closes by "enter", "escape" or "ok"
+# Every scenario ends by closing the main window, which must exit with 0.
+
+ALL_ROWS = [("check", r) for r in range(8)]
+
+SCENARIOS = [
+    ("first roll, all rows, counts empty, sides 6",
+     ALL_ROWS + [("set", IDC_SIDES_CUSTOM, "6"), ("roll",),
+                 ("results", ["2", "4", "8", "6", "9", "15", "87", "1"])]),
+    ("d6 with count 9",
+     [("check", 1), ("set", 111, "9"), ("roll",),
+      ("results", ["0", "6,4,4,6,3,3,3,1,1", "0", "0", "0", "0", "0", "0"])]),
+    ("shorter count after a longer one",
+     [("check", 1), ("set", 111, "5"), ("roll",), ("results", None),
+      ("set", 111, "3"), ("roll",), ("results", None)]),
+    ("custom row: sides empty, 0 and pasted -3 change nothing",
+     [("check", 7), ("roll",), ("results", None),
+      ("set", IDC_SIDES_CUSTOM, "0"), ("roll",), ("results", None),
+      ("paste", IDC_SIDES_CUSTOM, "-3"), ("field", IDC_SIDES_CUSTOM, "-3"),
+      ("roll",), ("results", None),
+      ("set", IDC_SIDES_CUSTOM, "99"), ("roll",), ("results", None)]),
+    ("unchecking a row keeps its results",
+     [("check", 0), ("check", 5), ("set", 110, "3"), ("roll",), ("results", None),
+      ("check", 0), ("roll",), ("results", None)]),
+    ("two rolls continue the same sequence",
+     [("check", 6), ("set", 116, "2"), ("roll",), ("results", None),
+      ("roll",), ("results", None)]),
+    ("a letter typed into a count field is refused",
+     [("check", 2), ("type", 112, "x4"), ("field", 112, "4"), ("roll",),
+      ("results", None)]),
+    ("About and Help boxes",
+     [("check", 0),
+      ("box", "About", "enter"), ("box", "About", "escape"), ("box", "About", "ok"),
+      ("box", "Help", "enter"), ("box", "Help", "escape"), ("box", "Help", "ok"),
+      ("results", None), ("roll",), ("results", None)]),
+]
+
+BOX_TEMPLATES = {"About": (196, 153, 139, 132), "Help": (186, 130, 68, 109)}
+
+
+def expected_texts(helper, steps):
+    """Runs the engine through the steps; one list of eight texts per check."""
+    script, fields = [], {}
+    for step in steps:
+        if step[0] == "check":
+            script.append("check %d" % step[1])
+        elif step[0] in ("type", "set", "paste"):
+            kind, fid, text = step
+            if kind == "type":
+                text = fields.get(fid, "") + text
+            if kind != "paste":
+                # Number fields take digits only when typed.
+                text = "".join(c for c in text if c.isdigit())
+            fields[fid] = text
+            script.append("field %d %s" % (fid, text))
+        elif step[0] == "roll":
+            script.append("roll")
+        elif step[0] == "results":
+            script.append("show")
+    r = run([helper], input="\n".join(script) + "\n", stdout=subprocess.PIPE, text=True)
+    if r.returncode != 0:
+        raise Failure("the expect helper failed")
+    return [line.split("\t") for line in r.stdout.splitlines()]
+
+
+def read_results(t, expected):
+    """Reads the eight result boxes until they show expected or time runs out."""
+    seen = [None] * 8
+    end = time.monotonic() + 4
+    while True:
+        for row in range(8):
+            if seen[row] != expected[row]:
+                seen[row] = t.read_text(t.result(row))
+        if seen == expected or time.monotonic() > end:
+            return seen
+        time.sleep(0.1)
+
+
+def do_box(t, name, close):
+    before = set(t.x.windows())
+
+    def new_box():
+        fresh = {w: g for w, g in t.x.windows().items() if w not in before}
+        return fresh or None
+
+    t.x.click(*t.button(name))
+    boxes = poll("the %s box" % name, new_box, 10)
+    if len(boxes) != 1:
+        raise Failure("%s opened %d windows" % (name, len(boxes)))
+    (bid, (bx, by, bw, bh)), = boxes.items()
+    if (bx, by) != (t.ox, t.oy):
+        raise Failure("%s box at (%d, %d), expected the client origin (%d, %d)"
+                      % (name, bx, by, t.ox, t.oy))
+    # The main window takes no input: a click on the other box's button,
+    # where the open box leaves it uncovered, must open nothing.
+    other = "Help" if name == "About" else "About"
+    left, right, y = t.button_span(other)
+    left = max(left, bx + bw + 2)
+    if left > right:
+        raise Failure("the %s box covers the %s button; nothing left to click" % (name, other))
+    t.x.click((left + right) // 2, y)
+    try:
+        extra = poll("", lambda: {w for w in t.x.windows() if w not in before and w != bid} or None, 0.7)
+        raise Failure("a click on %s opened a window while %s was open" % (other, name))
+    except Failure as e:
+        if "timed out" not in str(e):
+            raise
+    # Focus follows the pointer: the keys go to the box under it.
+    dw, dh, okx, oky = BOX_TEMPLATES[name]
+    if close == "ok":
+        t.x.click(bx + (okx + 25) * bw // dw, by + (oky + 7) * bh // dh)
+    else:
+        t.x.move(bx + bw // 2, by + bh // 3)
+        t.x.keys("Return" if close == "enter" else "Escape")
+    poll("the %s box to close on %s" % (name, close),
+         lambda: None if bid in t.x.windows() else True, 5)
+    try:
+        poll("", lambda: {w for w in t.x.windows() if w not in before} or None, 0.5)
+        raise Failure("a window opened after the %s box closed" % name)
+    except Failure as e:
+        if "timed out" not in str(e):
+            raise
+
+
+def run_scenario(t, helper, name, steps):
+    expected = iter(expected_texts(helper, steps))
+    t.start()
+    for step in steps:
+        kind = step[0]
+        if kind == "check":
+            t.x.click(*t.checkbox(step[1]))
+        elif kind == "type":
+            t.x.click(*t.field(step[1]))
+            t.x.keys("End")
+            t.x.type(step[2])
+        elif kind == "set":
+            t.x.click(*t.field(step[1]))
+            t.x.keys("Home", "shift+End", "BackSpace")
+            t.x.type(step[2])
+        elif kind == "paste":
+            t.x.set_clipboard(step[2])
+            t.x.click(*t.field(step[1]))
+            t.x.keys("Home", "shift+End", "ctrl+v")
+        elif kind == "field":
+            got = t.read_text(t.field(step[1]))
+            if got != step[2]:
+                raise Failure("field %d: expected %r, read %r" % (step[1], step[2], got))
+        elif kind == "roll":
+            t.x.click(*t.button("Roll"))
+        elif kind == "results":
+            want = next(expected)
+            if step[1] is not None and step[1] != want:
+                raise Failure("the engine gives %s, its reference figures %s" % (want, step[1]))
+            got = read_results(t, want)
+            if got != want:
+                bad = ["%s: expected %r, read %r" % (ROWS[r], want[r], got[r])
+                       for r in range(8) if got[r] != want[r]]
+                raise Failure("result boxes: " + "; ".join(bad))
+        elif kind == "box":
+            do_box(t, step[1], step[2])
+    t.x.close_window(t.wid)
+    try:
+        t.proc.wait(10)
+    except subprocess.TimeoutExpired:
+        raise Failure("the program did not end after its window was closed")
+    if t.proc.returncode != 0:
+        raise Failure("exit code %d after closing the main window, expected 0" % t.proc.returncode)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--target", choices=["linux", "wine"], required=True)
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--expect", required=True, help="the expect helper")
+    ap.add_argument("--shots", required=True, help="folder for screenshots of failures")
+    ap.add_argument("--only", help="run only scenarios whose name contains this")
+    args = ap.parse_args()
+
+    if not os.path.exists(args.program):
+        print("%s: %s not built" % (args.target, args.program))
+        return 1
+    os.makedirs(args.shots, exist_ok=True)
+    began = time.monotonic()
+    xs = XServer()
+    failed = 0
+    try:
+        t = Target(args.target, os.path.abspath(args.program), xs, args.shots)
+        try:
+            for number, (name, steps) in enumerate(SCENARIOS, 1):
+                if args.only and args.only not in name:
+                    continue
+                shot = os.path.join(args.shots, "%s-%02d.png" % (args.target, number))
+                t0 = time.monotonic()
+                try:
+                    run_scenario(t, args.expect, name, steps)
+                    print("PASS %s [%s] %.1f s" % (name, args.target, time.monotonic() - t0))
+                    if os.path.exists(shot):
+                        os.remove(shot)
+                except (Failure, subprocess.TimeoutExpired) as e:
+                    failed += 1
+                    t.x.save_png(shot)
+                    print("FAIL %s [%s]: %s (screenshot %s)" % (name, args.target, e, shot))
+                finally:
+                    t.stop()
+                sys.stdout.flush()
+        finally:
+            t.finish()
+    except Failure as e:
+        print("FAIL %s set-up: %s" % (args.target, e))
+        failed += 1
+    finally:
+        xs.stop()
+    print("%s: %d failed, %.0f s" % (args.target, failed, time.monotonic() - began))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
