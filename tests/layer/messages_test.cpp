@@ -1,0 +1,297 @@
+// The main window's messages as the layer delivers them: recorded
+// sequences compared with tables, the command table, the first paint and
+// the paint that follows a Roll.
+#include "program.h"
+#include "../../ui/frontend.h"
+#include "../../engine/dice.h"
+#include <gtest/gtest.h>
+#include <string.h>
+
+namespace {
+
+// One expected message; Repeats lets it come more than once in a row.
+struct Expected {
+    UINT Message;
+    int CheckWParam;
+    WPARAM WParam;
+    bool Repeats;
+};
+
+// Compares the recorded messages of the kinds the table names with the
+// table, in order; other kinds of message are not part of the comparison.
+void ExpectSequence(const std::vector<LayerTestEvent> &events, const Expected *table, size_t count)
+{
+    std::vector<LayerTestEvent> seen;
+    for (const LayerTestEvent &e : events)
+        for (size_t k = 0; k < count; k++)
+            if (table[k].Message == e.Message) {
+                seen.push_back(e);
+                break;
+            }
+    size_t at = 0;
+    for (size_t k = 0; k < count; k++) {
+        ASSERT_LT(at, seen.size()) << "missing message 0x" << std::hex << table[k].Message;
+        EXPECT_EQ(seen[at].Message, table[k].Message) << "entry " << k;
+        if (table[k].CheckWParam) {
+            EXPECT_EQ(seen[at].WParam, table[k].WParam) << "entry " << k;
+        }
+        at++;
+        while (table[k].Repeats && at < seen.size() && seen[at].Message == table[k].Message)
+            at++;
+    }
+    EXPECT_EQ(at, seen.size()) << "more messages than the table lists";
+}
+
+TEST(MainWindowMessages, StartAndCloseComeInWindowsOrder)
+{
+    static const Expected table[] = {
+        { WM_NCCREATE, 0, 0, false },
+        { WM_CREATE, 0, 0, false },
+        { WM_SHOWWINDOW, 1, TRUE, false },
+        { WM_PAINT, 0, 0, true },
+        { WM_CLOSE, 0, 0, false },
+        { WM_DESTROY, 0, 0, false },
+        { WM_NCDESTROY, 0, 0, false },
+    };
+    LayerTestStartRecording();
+    EXPECT_EQ(RunProgram(NULL), 0);
+    LayerTestStopRecording();
+    ExpectSequence(ProcEvents(MainWindow), table, sizeof table / sizeof table[0]);
+}
+
+// Clicks, typing, a Roll with its paint, and the close: every message that
+// MainWindowProc gets reaches DefWindowProcA unchanged, one level down, and
+// DefWindowProcA's result is the procedure's.
+void BusySession(void)
+{
+    LayerTestClick(Control(IDC_CHECK_D20));
+    LayerTestType(Control(IDC_COUNT_D20), "3");
+    LayerTestClick(Control(IDC_ROLL));
+    UpdateWindow(MainWindow);
+    SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(200, 0), 0);
+    SendMessageA(MainWindow, WM_USER + 5, 0x1234, 0x5678);
+}
+
+TEST(MainWindowMessages, EveryMessageReachesDefWindowProcUnchanged)
+{
+    int k, j, checked = 0;
+    LayerTestStartRecording();
+    EXPECT_EQ(RunProgram(BusySession), 0);
+    LayerTestStopRecording();
+    int count = LayerTestEventCount();
+    for (k = 0; k < count; k++) {
+        const LayerTestEvent *proc = LayerTestEventAt(k);
+        if (proc->Kind != LAYER_TEST_PROC || proc->Hwnd != MainWindow)
+            continue;
+        const LayerTestEvent *def = NULL;
+        for (j = k + 1; j < count; j++) {
+            const LayerTestEvent *e = LayerTestEventAt(j);
+            if (e->Depth <= proc->Depth)
+                break;
+            if (e->Kind == LAYER_TEST_DEFPROC && e->Depth == proc->Depth + 1)
+                def = e;
+        }
+        ASSERT_NE(def, nullptr) << "message 0x" << std::hex << proc->Message << " never reached DefWindowProcA";
+        EXPECT_EQ(def->Hwnd, proc->Hwnd);
+        EXPECT_EQ(def->Message, proc->Message);
+        EXPECT_EQ(def->WParam, proc->WParam);
+        EXPECT_EQ(def->LParam, proc->LParam);
+        EXPECT_EQ(def->Result, proc->Result) << "message 0x" << std::hex << proc->Message;
+        checked++;
+    }
+    // The session must have brought commands, paints and the user message.
+    std::vector<LayerTestEvent> events = ProcEvents(MainWindow);
+    int commands = 0, paints = 0, user = 0;
+    for (const LayerTestEvent &e : events) {
+        commands += e.Message == WM_COMMAND;
+        paints += e.Message == WM_PAINT;
+        user += e.Message == WM_USER + 5 && e.WParam == 0x1234 && e.LParam == 0x5678;
+    }
+    EXPECT_GE(commands, 3);
+    EXPECT_GE(paints, 2);
+    EXPECT_EQ(user, 1);
+    EXPECT_EQ(checked, (int)events.size());
+}
+
+// The command table: what one WM_COMMAND does to the checked flags and to
+// the results.
+struct CommandCase {
+    WORD Id;
+    WORD Code;
+    int ToggledRow;   // -1: no flag changes
+};
+
+const CommandCase Commands[] = {
+    { IDC_CHECK_D4, BN_CLICKED, 0 },
+    { IDC_CHECK_D6, BN_CLICKED, 1 },
+    { IDC_CHECK_D8, BN_CLICKED, 2 },
+    { IDC_CHECK_D10, BN_CLICKED, 3 },
+    { IDC_CHECK_D12, BN_CLICKED, 4 },
+    { IDC_CHECK_D20, BN_CLICKED, 5 },
+    { IDC_CHECK_D100, BN_CLICKED, 6 },
+    { IDC_CHECK_CUSTOM, BN_CLICKED, 7 },
+    { IDC_CHECK_D4, 1, -1 },
+    { IDC_CHECK_D20, EN_CHANGE, -1 },
+    { IDC_CHECK_CUSTOM, 0xFFFF, -1 },
+    { IDC_COUNT_D4, BN_CLICKED, -1 },
+    { IDC_COUNT_CUSTOM, BN_CLICKED, -1 },
+    { IDC_SIDES_CUSTOM, BN_CLICKED, -1 },
+    { IDC_RESULT_D4, BN_CLICKED, -1 },
+    { IDC_RESULT_CUSTOM, BN_CLICKED, -1 },
+    { 0, BN_CLICKED, -1 },
+    { 1, BN_CLICKED, -1 },
+    { 99, BN_CLICKED, -1 },
+    { 128, BN_CLICKED, -1 },
+    { 0xFFFF, BN_CLICKED, -1 },
+    { IDC_ROLL, 1, -1 },
+    { IDC_ROLL, EN_CHANGE, -1 },
+};
+
+std::string RowTexts(void)
+{
+    std::string all;
+    char buffer[RESULT_TEXT_SIZE];
+    for (int k = 0; k < DIE_ROW_COUNT; k++) {
+        FormatRowResults(k, buffer);
+        all += buffer;
+        all += ';';
+    }
+    return all;
+}
+
+void CommandTable(void)
+{
+    // Every row checked, so that a Roll that should not happen would show.
+    int k, row;
+    for (k = 0; k < DIE_ROW_COUNT; k++)
+        SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_CHECK_D4 + k, BN_CLICKED), 0);
+    for (const CommandCase &c : Commands) {
+        uint8_t before[DIE_ROW_COUNT];
+        for (row = 0; row < DIE_ROW_COUNT; row++)
+            before[row] = DieRows[row].Checked;
+        std::string results = RowTexts();
+        LayerTestStartRecording();
+        SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(c.Id, c.Code), 0);
+        LayerTestStopRecording();
+        for (row = 0; row < DIE_ROW_COUNT; row++) {
+            uint8_t expected = row == c.ToggledRow ? (before[row] == 1 ? 0 : 1) : before[row];
+            EXPECT_EQ(DieRows[row].Checked, expected) << "id " << c.Id << " code " << c.Code << " row " << row;
+        }
+        EXPECT_EQ(RowTexts(), results) << "id " << c.Id << " code " << c.Code;
+        EXPECT_TRUE(InvalidateEvents(MainWindow).empty()) << "id " << c.Id << " code " << c.Code;
+        // Put the toggled flag back.
+        if (c.ToggledRow >= 0)
+            SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(c.Id, BN_CLICKED), 0);
+    }
+    // A Roll with code 0 does roll, which the table above relies on.
+    SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_ROLL, BN_CLICKED), 0);
+    EXPECT_NE(RowTexts(), "0;0;0;0;0;0;0;0;");
+}
+
+TEST(MainWindowMessages, CommandTable)
+{
+    EXPECT_EQ(RunProgram(CommandTable), 0);
+}
+
+// A WM_DESTROY sent to the main window posts the quit message with 0: the
+// loop ends, and WinMain returns 0, although the window still exists.
+void SendDestroy(void)
+{
+    KeepOpen = true;
+    SendMessageA(MainWindow, WM_DESTROY, 0, 0);
+}
+
+TEST(MainWindowMessages, DestroyPostsQuitWithZero)
+{
+    EXPECT_EQ(RunProgram(SendDestroy), 0);
+}
+
+// When the loop first waits, the first paint is already done: it came
+// inside UpdateWindow, after the window was shown, and put "0" in all
+// eight result boxes.
+void FirstWait(void)
+{
+    std::vector<LayerTestEvent> events = ProcEvents(MainWindow);
+    size_t shown = events.size(), painted = events.size();
+    for (size_t k = 0; k < events.size(); k++) {
+        if (events[k].Message == WM_SHOWWINDOW && shown == events.size())
+            shown = k;
+        if (events[k].Message == WM_PAINT && painted == events.size())
+            painted = k;
+    }
+    EXPECT_LT(painted, events.size()) << "no paint before the message loop";
+    EXPECT_LT(shown, painted);
+    for (int k = 0; k < DIE_ROW_COUNT; k++)
+        EXPECT_EQ(WindowText(Control(DieRows[k].ResultId)), "0") << "row " << k;
+}
+
+TEST(MainWindowMessages, FirstPaintHappensInsideUpdateWindow)
+{
+    LayerTestStartRecording();
+    EXPECT_EQ(RunProgram(FirstWait), 0);
+    LayerTestStopRecording();
+}
+
+// A Roll of the d4 and d20 rows marks exactly those rows' bands; the paint
+// that follows rewrites all eight boxes.
+void RollTwoRows(void)
+{
+    SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_CHECK_D4, BN_CLICKED), 0);
+    SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_CHECK_D20, BN_CLICKED), 0);
+    SetWindowTextA(Control(IDC_RESULT_D6), "stale");
+    SetWindowTextA(Control(IDC_RESULT_CUSTOM), "stale");
+    UpdateWindow(MainWindow);
+    LayerTestStartRecording();
+    SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_ROLL, BN_CLICKED), 0);
+    std::vector<LayerTestEvent> marks = InvalidateEvents(MainWindow);
+    ASSERT_EQ(marks.size(), 2u);
+    const RECT expected[2] = { { 90, 0, 349, 16 }, { 90, 80, 349, 96 } };
+    for (int k = 0; k < 2; k++) {
+        ASSERT_TRUE(marks[k].HasRect);
+        EXPECT_EQ(marks[k].Rect.left, expected[k].left);
+        EXPECT_EQ(marks[k].Rect.top, expected[k].top);
+        EXPECT_EQ(marks[k].Rect.right, expected[k].right);
+        EXPECT_EQ(marks[k].Rect.bottom, expected[k].bottom);
+    }
+    UpdateWindow(MainWindow);
+    LayerTestStopRecording();
+    int paints = 0;
+    for (const LayerTestEvent &e : ProcEvents(MainWindow))
+        paints += e.Message == WM_PAINT;
+    EXPECT_EQ(paints, 1);
+    char buffer[RESULT_TEXT_SIZE];
+    for (int k = 0; k < DIE_ROW_COUNT; k++) {
+        FormatRowResults(k, buffer);
+        EXPECT_EQ(WindowText(Control(DieRows[k].ResultId)), buffer) << "row " << k;
+        if (k != 0 && k != 5) {
+            EXPECT_STREQ(buffer, "0");
+        }
+    }
+}
+
+TEST(MainWindowMessages, RollMarksOnlyRolledBandsAndPaintRewritesAllBoxes)
+{
+    LayerTestSetMetrics(16, 7, 14);
+    EXPECT_EQ(RunProgram(RollTwoRows), 0);
+}
+
+// The whole road through the layer: ticks, a typed sides value, Roll and
+// its paint give the same figures on every start.
+void RollEveryRow(void)
+{
+    for (int k = 0; k < DIE_ROW_COUNT; k++)
+        LayerTestClick(Control(DieRows[k].CheckId));
+    LayerTestType(Control(IDC_SIDES_CUSTOM), "6");
+    LayerTestClick(Control(IDC_ROLL));
+    UpdateWindow(MainWindow);
+    static const char *expected[DIE_ROW_COUNT] = { "2", "4", "8", "6", "9", "15", "87", "1" };
+    for (int k = 0; k < DIE_ROW_COUNT; k++)
+        EXPECT_EQ(WindowText(Control(DieRows[k].ResultId)), expected[k]) << "row " << k;
+}
+
+TEST(MainWindowMessages, RollOfEveryRowShowsTheSeededFigures)
+{
+    EXPECT_EQ(RunProgram(RollEveryRow), 0);
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+// wsprintfA with Windows' rules, and GetWindowTextA's cut at the buffer.
+#include <windows.h>
+#include <layer_test.h>
+#include <gtest/gtest.h>
+#include <string.h>
+
+namespace {
+
+enum ArgKind { NONE, INT, UINT_, TEXT };
+
+struct FormatCase {
+    const char *Format;
+    ArgKind Kind;
+    long long Number;
+    const char *Text;
+    const char *Expected;
+};
+
+const FormatCase Formats[] = {
+    { "d100:", NONE, 0, NULL, "d100:" },
+    { "", NONE, 0, NULL, "" },
+    { "100%%", NONE, 0, NULL, "100%" },
+    { "%d", INT, 0, NULL, "0" },
+    { "%d", INT, 87, NULL, "87" },
+    { "%d,", INT, 15, NULL, "15," },
+    { "%d", INT, -42, NULL, "-42" },
+    { "%d", INT, -2147483647LL - 1, NULL, "-2147483648" },
+    { "%i", INT, 2147483647LL, NULL, "2147483647" },
+    { "%ld", INT, 7, NULL, "7" },
+    { "%5d", INT, 42, NULL, "   42" },
+    { "%-5d|", INT, 42, NULL, "42   |" },
+    { "%05d", INT, -42, NULL, "-0042" },
+    { "%.3d", INT, 7, NULL, "007" },
+    { "%u", UINT_, 4294967295LL, NULL, "4294967295" },
+    { "%u", UINT_, 0, NULL, "0" },
+    { "%x", UINT_, 255, NULL, "ff" },
+    { "%X", UINT_, 0xABC, NULL, "ABC" },
+    { "%#x", UINT_, 255, NULL, "0xff" },
+    { "%08X", UINT_, 0xBEEF, NULL, "0000BEEF" },
+    { "%c", INT, 'A', NULL, "A" },
+    { "[%3c]", INT, 'z', NULL, "[  z]" },
+    { "%s", TEXT, 0, "abc", "abc" },
+    { "%s!", TEXT, 0, "", "!" },
+    { "%.2s", TEXT, 0, "abc", "ab" },
+    { "%-4s|", TEXT, 0, "ab", "ab  |" },
+    { "%4s|", TEXT, 0, "ab", "  ab|" },
+};
+
+class Wsprintf : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(Wsprintf, FormatsAsWindowsDoes)
+{
+    const FormatCase &c = GetParam();
+    char buffer[1100];
+    int length = 0;
+    memset(buffer, '~', sizeof buffer);
+    switch (c.Kind) {
+    case NONE: length = wsprintfA(buffer, c.Format); break;
+    case INT: length = wsprintfA(buffer, c.Format, (int)c.Number); break;
+    case UINT_: length = wsprintfA(buffer, c.Format, (unsigned int)c.Number); break;
+    case TEXT: length = wsprintfA(buffer, c.Format, c.Text); break;
+    }
+    EXPECT_STREQ(buffer, c.Expected) << "format " << c.Format;
+    EXPECT_EQ(length, (int)strlen(c.Expected)) << "format " << c.Format;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Wsprintf, testing::ValuesIn(Formats),
+                         [](const testing::TestParamInfo<FormatCase> &info) { return std::to_string(info.index); });
+
+TEST(WsprintfLimit, OutputStopsAt1024Bytes)
+{
+    static char buffer[4096], text[2001];
+    memset(text, 'a', 2000);
+    text[2000] = 0;
+    int length = wsprintfA(buffer, "%s", text);
+    EXPECT_EQ(length, 1023);
+    EXPECT_EQ(strlen(buffer), 1023u);
+}
+
+// A window of the test's own class with an EDIT child.
+struct CutCase {
+    int Limit;
+    int Returned;
+    const char *Held;
+};
+
+const CutCase Cuts[] = {
+    { 1, 0, "" },
+    { 2, 1, "1" },
+    { 3, 2, "12" },
+    { 5, 4, "1234" },
+    { 6, 5, "12345" },
+    { 50, 5, "12345" },
+};
+
+LRESULT CALLBACK PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST(GetWindowText, CutsAtTheBufferWithTheNul)
+{
+    WNDCLASSA wc;
+    memset(&wc, 0, sizeof wc);
+    wc.lpfnWndProc = PlainProc;
+    wc.hInstance = GetModuleHandleA(NULL);
+    wc.lpszClassName = "LayerTextTest";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    EXPECT_EQ(RegisterClassA(&wc), 0) << "a class is registered once";
+    HWND top = CreateWindowExA(0, "LayerTextTest", "12345", WS_CAPTION, 0, 0, 200, 100, NULL, NULL,
+                               GetModuleHandleA(NULL), NULL);
+    ASSERT_NE(top, nullptr);
+    HWND edit = CreateWindowExA(0, "EDIT", "12345", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 0, 0, 100,
+                                20, top, (HMENU)(INT_PTR)5, GetModuleHandleA(NULL), NULL);
+    ASSERT_NE(edit, nullptr);
+    for (HWND hwnd : { top, edit }) {
+        for (const CutCase &c : Cuts) {
+            char buffer[64];
+            memset(buffer, '~', sizeof buffer);
+            EXPECT_EQ(GetWindowTextA(hwnd, buffer, c.Limit), c.Returned) << "limit " << c.Limit;
+            EXPECT_STREQ(buffer, c.Held) << "limit " << c.Limit;
+        }
+        char untouched[4] = { '~', '~', '~', 0 };
+        EXPECT_EQ(GetWindowTextA(hwnd, untouched, 0), 0);
+        EXPECT_STREQ(untouched, "~~~");
+    }
+    // A null text empties the control; the text is copied, not kept.
+    char source[8] = "67";
+    EXPECT_TRUE(SetWindowTextA(edit, source));
+    source[0] = '9';
+    char buffer[8];
+    EXPECT_EQ(GetWindowTextA(edit, buffer, sizeof buffer), 2);
+    EXPECT_STREQ(buffer, "67");
+    EXPECT_TRUE(SetWindowTextA(edit, NULL));
+    EXPECT_EQ(GetWindowTextA(edit, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "");
+    DestroyWindow(top);
+    EXPECT_FALSE(IsWindow(edit));
+    LayerTestReset();
+}
+
+} // namespace
