@@ -34,6 +34,11 @@ static void Watchdog(void *data)
 
 int RunProgram(void (*script)(void))
 {
+    return RunProgramShown(script, SW_SHOWDEFAULT);
+}
+
+int RunProgramShown(void (*script)(void), int show)
+{
     int k, result;
     Script = script;
     ScriptRan = 0;
@@ -44,7 +49,7 @@ int RunProgram(void (*script)(void))
     LayerTestSetWaitHook(Hook);
     LayerTestCallLater(WATCHDOG_SECONDS, Watchdog, (void *)(intptr_t)Generation);
     auto start = std::chrono::steady_clock::now();
-    result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT);
+    result = WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", show);
     // A loop that blocked until the watchdog's timer woke it may end well
     // after all, without the watchdog's own callback ever running.
     std::chrono::duration<double> lasted = std::chrono::steady_clock::now() - start;

@@ -12,6 +12,7 @@
 // Starts the program, runs script once when its message loop first waits,
 // then closes the main window. Returns WinMain's result.
 int RunProgram(void (*script)(void));
+int RunProgramShown(void (*script)(void), int show);
 // Set by a script that ends the loop itself: the window is not closed.
 extern bool KeepOpen;
 
