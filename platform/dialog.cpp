@@ -195,7 +195,7 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
             break;
         if (LayerMessageWaiting())
             break; // the quit message ends the box; the outer loop takes it
-        Fl::wait(1e20);
+        LayerWaitOnce();
     }
     INT_PTR result = LayerWindow(box) ? box->DialogResult : 0;
     if (owner && !ownerWasDisabled)
@@ -212,5 +212,6 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result)
         return FALSE;
     dialog->DialogEnded = 1;
     dialog->DialogResult = result;
+    LayerWake();
     return TRUE;
 }

@@ -89,6 +89,8 @@ int LayerTextWidth(int size, const char *text);
 
 // Messages
 void LayerResetMessages(void);
+void LayerWake(void);
+void LayerWaitOnce(void);
 int LayerMessageWaiting(void);
 int LayerTakePosted(MSG *msg);
 int LayerProcDepth(void);

@@ -11,7 +11,33 @@ static MSG Queue[QUEUE_SIZE];
 static int QueueHead, QueueCount;
 static int QuitPending, QuitCode;
 static int ProcDepth;
+static int WakePending;
 
+static void Awake(void *)
+{
+}
+
+// The toolkit's wait runs timers first and then sleeps until the next event
+// or timer; a message posted from a timer must end that sleep. An idle
+// function makes the sleep zero; it stays until the wait has returned.
+void LayerWake(void)
+{
+    if (!WakePending) {
+        WakePending = 1;
+        Fl::add_idle(Awake);
+    }
+}
+
+// One wait in the toolkit: events, redraws and timers run in here.
+void LayerWaitOnce(void)
+{
+    if (!WakePending)
+        Fl::wait(1e20);
+    if (WakePending) {
+        Fl::remove_idle(Awake);
+        WakePending = 0;
+    }
+}
 
 void LayerResetMessages(void)
 {
@@ -67,8 +93,7 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
             memset(msg, 0, sizeof *msg);
             return -1;
         }
-        // Events, redraws and timers run in here; they post and send.
-        Fl::wait(1e20);
+        LayerWaitOnce();
     }
 }
 
@@ -98,6 +123,7 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     m->message = message;
     m->wParam = wParam;
     m->lParam = lParam;
+    LayerWake();
     return TRUE;
 }
 
@@ -105,6 +131,7 @@ void WINAPI PostQuitMessage(int exitCode)
 {
     QuitPending = 1;
     QuitCode = exitCode;
+    LayerWake();
 }
 
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -98,6 +98,11 @@ int LayerTopWindow::handle(int event)
         if (!hwnd->Enabled)
             return 1;
         break;
+    case FL_FOCUS:
+        // a disabled window gives its controls no keyboard focus
+        if (!hwnd->Enabled)
+            return 0;
+        break;
     case FL_KEYBOARD:
     case FL_SHORTCUT:
         if (!hwnd->Enabled)

@@ -423,6 +423,10 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable)
         return FALSE;
     BOOL wasDisabled = !hwnd->Enabled;
     hwnd->Enabled = enable ? 1 : 0;
+    // A disabled window's controls lose the keyboard focus.
+    Fl_Widget *focus = Fl::focus();
+    if (!enable && focus && hwnd->Widget && (focus == hwnd->Widget || hwnd->Widget->contains(focus)))
+        Fl::focus(NULL);
     if (wasDisabled != !enable && hwnd->Proc)
         SendMessageA(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled;
