@@ -10,7 +10,8 @@
 #include <vector>
 
 // Starts the program, runs script once when its message loop first waits,
-// then closes the main window. Returns WinMain's result.
+// then closes the main window. Returns WinMain's result. Metrics and screen
+// size chosen through the seam before the run are restored after it.
 int RunProgram(void (*script)(void));
 int RunProgramShown(void (*script)(void), int show);
 // Set by a script that ends the loop itself: the window is not closed.
