@@ -19,7 +19,7 @@
 
 // Inner margin of an edit control on each side, between border and text.
 #define EDIT_MARGIN 1
-#define TOOLKIT_INDENT 3
+#define TOOLKIT_INDENT 2
 
 static void Colour(COLORREF c)
 {
