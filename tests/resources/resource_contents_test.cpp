@@ -40,6 +40,8 @@ struct Source {
     bool Pe;
 };
 
+void PrintTo(const Source &source, std::ostream *os) { *os << source.Label; }
+
 const Source Sources[] = {
     {"res", VASKEREL_RES_PATH, false},
     {"exe", VASKEREL_EXE_PATH, true},
