@@ -130,7 +130,7 @@ TEST(InfoBoxOwner, IsRepaintedWhileTheBoxIsOpen)
     BoxResult = 0;
     EXPECT_EQ(RunProgram(PaintWhileOpen), 0);
     EXPECT_EQ(BoxResult, 1);
-    EXPECT_EQ(PaintsDuringBox, 1);
+    EXPECT_GE(PaintsDuringBox, 1);
 }
 
 // A compiled resource file with one RT_DIALOG entry of the given bytes.

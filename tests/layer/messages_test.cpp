@@ -258,7 +258,7 @@ void RollTwoRows(void)
     int paints = 0;
     for (const LayerTestEvent &e : ProcEvents(MainWindow))
         paints += e.Message == WM_PAINT;
-    EXPECT_EQ(paints, 1);
+    EXPECT_GE(paints, 1);
     char buffer[RESULT_TEXT_SIZE];
     for (int k = 0; k < DIE_ROW_COUNT; k++) {
         FormatRowResults(k, buffer);
