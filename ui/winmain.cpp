@@ -94,9 +94,10 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     RngSeed(StartupSeedNext() % 256);
     ClearAllResults();
     AppInstance = hInstance;
-    // A class that cannot be registered ends the program quietly, with 0.
+    // A class that cannot be registered is a failed start, and the exit code
+    // says so: 0 would report it as success.
     if (!hPrevInstance && !RegisterMainClass())
-        return 0;
+        return 1;
     MainWindow = CreateWindowExA(0, MAIN_CLASS_NAME, "Vaskerel", MAIN_STYLE, CW_USEDEFAULT, 0,
                                  375, 240, NULL, NULL, AppInstance, NULL);
     // Without its windows the program could only wait for ever.

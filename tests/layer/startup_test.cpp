@@ -39,9 +39,9 @@ void QuitAtOnce(void)
     PostQuitMessage(77);
 }
 
-// With the class name taken, WinMain ends at once with 0 and makes no
-// window.
-TEST(StartUp, FailedClassRegistrationEndsWithZero)
+// With the class name taken, WinMain ends at once with 1, a failure, and
+// makes no window.
+TEST(StartUp, FailedClassRegistrationEndsWithOne)
 {
     WNDCLASSA wc;
     memset(&wc, 0, sizeof wc);
@@ -52,7 +52,7 @@ TEST(StartUp, FailedClassRegistrationEndsWithZero)
     MainWindow = NULL;
     LayerTestSetWaitHook(QuitAtOnce);
     LayerTestStartRecording();
-    EXPECT_EQ(WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT), 0);
+    EXPECT_EQ(WinMain(GetModuleHandleA(NULL), NULL, (LPSTR) "", SW_SHOWDEFAULT), 1);
     LayerTestStopRecording();
     LayerTestSetWaitHook(NULL);
     EXPECT_EQ(MainWindow, nullptr);
