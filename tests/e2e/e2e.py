@@ -47,6 +47,17 @@ def run(args, timeout=10, **kw):
     return subprocess.run(args, timeout=timeout, **kw)
 
 
+def poll_nothing(fn, timeout=0.5):
+    """True if fn gives something truthy within timeout: the wait for an
+    event that must not come."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if fn():
+            return True
+        time.sleep(0.05)
+    return False
+
+
 def poll(what, fn, timeout, interval=0.05):
     """Calls fn until it returns something other than None."""
     end = time.monotonic() + timeout
@@ -118,9 +129,10 @@ class X:
         # The motion still reaches the server before the events that follow.
         self.tool("mousemove", int(x), int(y))
 
-    def click(self, x, y):
-        self.move(x, y)
-        self.tool("click", 1)
+    def click(self, x, y, *then):
+        """Clicks at (x, y), then presses the keys in then, in one go."""
+        self.tool("mousemove", int(x), int(y), "mousedown", 1, "mouseup", 1,
+                  *(("key", "--delay", 20) + then if then else ()))
 
     def keys(self, *names):
         self.tool("key", "--delay", 20, *names)
@@ -359,14 +371,18 @@ class Target:
                        "Help": (9 * self.M + 10, 4 * self.M)}[name]
         return self.ox + left, self.ox + left + width - 1, self.oy + 9 * self.H + (self.H + 5) // 2
 
-    def read_text(self, at):
-        """The text of an edit control, as a user would copy it."""
+    def result_span(self, row):
+        left = self.ox + 5 * self.M + 20
+        return left + 1, left + 37 * self.A - 2, self.oy + row * self.H + self.H // 2
+
+    def read_text(self, at, timeout=2):
+        """The text of an edit control, as a user would copy it; None if
+        nothing was copied."""
         self.x.set_clipboard(SENTINEL)
-        self.x.click(*at)
-        self.x.keys("Home", "shift+End", "ctrl+c")
+        self.x.click(*at, "Home", "shift+End", "ctrl+c")
         try:
             return poll("the copy", lambda: (lambda t: None if t == SENTINEL else t)(
-                self.x.get_clipboard()), 2)
+                self.x.get_clipboard()), timeout)
         except Failure:
             return None
 
@@ -479,19 +495,23 @@ def do_box(t, name, close):
         raise Failure("%s box at (%d, %d), expected the client origin (%d, %d)"
                       % (name, bx, by, t.ox, t.oy))
     # The main window takes no input: a click on the other box's button,
-    # where the open box leaves it uncovered, must open nothing.
+    # where the open box leaves it uncovered, must open nothing; failing
+    # that, a result box the box leaves partly uncovered must give no text.
     other = "Help" if name == "About" else "About"
     left, right, y = t.button_span(other)
     left = max(left, bx + bw + 2)
-    if left > right:
-        raise Failure("the %s box covers the %s button; nothing left to click" % (name, other))
-    t.x.click((left + right) // 2, y)
-    try:
-        extra = poll("", lambda: {w for w in t.x.windows() if w not in before and w != bid} or None, 0.7)
-        raise Failure("a click on %s opened a window while %s was open" % (other, name))
-    except Failure as e:
-        if "timed out" not in str(e):
-            raise
+    rleft, rright, ry = t.result_span(0)
+    rleft = max(rleft, bx + bw + 2)
+    if left <= right:
+        t.x.click((left + right) // 2, y)
+        if poll_nothing(lambda: {w for w in t.x.windows() if w not in before and w != bid}):
+            raise Failure("a click on %s opened a window while %s was open" % (other, name))
+    elif rleft <= rright:
+        got = t.read_text(((rleft + rright) // 2, ry), 0.7)
+        if got is not None:
+            raise Failure("the d4 result box gave %r to a copy while %s was open" % (got, name))
+    else:
+        raise Failure("the %s box covers the main window; nothing left to click" % name)
     # Focus follows the pointer: the keys go to the box under it.
     dw, dh, okx, oky = BOX_TEMPLATES[name]
     if close == "ok":
@@ -501,33 +521,32 @@ def do_box(t, name, close):
         t.x.keys("Return" if close == "enter" else "Escape")
     poll("the %s box to close on %s" % (name, close),
          lambda: None if bid in t.x.windows() else True, 5)
-    try:
-        poll("", lambda: {w for w in t.x.windows() if w not in before} or None, 0.5)
+    if poll_nothing(lambda: {w for w in t.x.windows() if w not in before}):
         raise Failure("a window opened after the %s box closed" % name)
-    except Failure as e:
-        if "timed out" not in str(e):
-            raise
 
 
-def run_scenario(t, helper, name, steps):
+def run_scenario(t, helper, name, steps, trace):
     expected = iter(expected_texts(helper, steps))
+    t0 = time.monotonic()
     t.start()
+    if trace:
+        print("  %.2f s start, H %d A %d M %d" % (time.monotonic() - t0, t.H, t.A, t.M))
     for step in steps:
         kind = step[0]
+        t0 = time.monotonic()
+        if trace:
+            sys.stdout.flush()
         if kind == "check":
             t.x.click(*t.checkbox(step[1]))
         elif kind == "type":
-            t.x.click(*t.field(step[1]))
-            t.x.keys("End")
+            t.x.click(*t.field(step[1]), "End")
             t.x.type(step[2])
         elif kind == "set":
-            t.x.click(*t.field(step[1]))
-            t.x.keys("Home", "shift+End", "BackSpace")
+            t.x.click(*t.field(step[1]), "Home", "shift+End", "BackSpace")
             t.x.type(step[2])
         elif kind == "paste":
             t.x.set_clipboard(step[2])
-            t.x.click(*t.field(step[1]))
-            t.x.keys("Home", "shift+End", "ctrl+v")
+            t.x.click(*t.field(step[1]), "Home", "shift+End", "ctrl+v")
         elif kind == "field":
             got = t.read_text(t.field(step[1]))
             if got != step[2]:
@@ -545,6 +564,8 @@ def run_scenario(t, helper, name, steps):
                 raise Failure("result boxes: " + "; ".join(bad))
         elif kind == "box":
             do_box(t, step[1], step[2])
+        if trace:
+            print("  %.2f s %s" % (time.monotonic() - t0, step))
     t.x.close_window(t.wid)
     try:
         t.proc.wait(10)
@@ -561,6 +582,7 @@ def main():
     ap.add_argument("--expect", required=True, help="the expect helper")
     ap.add_argument("--shots", required=True, help="folder for screenshots of failures")
     ap.add_argument("--only", help="run only scenarios whose name contains this")
+    ap.add_argument("--trace", action="store_true", help="print the time of every step")
     args = ap.parse_args()
 
     if not os.path.exists(args.program):
@@ -579,7 +601,7 @@ def main():
                 shot = os.path.join(args.shots, "%s-%02d.png" % (args.target, number))
                 t0 = time.monotonic()
                 try:
-                    run_scenario(t, args.expect, name, steps)
+                    run_scenario(t, args.expect, name, steps, args.trace)
                     print("PASS %s [%s] %.1f s" % (name, args.target, time.monotonic() - t0))
                     if os.path.exists(shot):
                         os.remove(shot)
