@@ -134,22 +134,28 @@ public:
     }
     int handle(int event) override
     {
-        if (readonly() || (event != FL_KEYBOARD && event != FL_PASTE))
+        if (readonly() || (event != FL_KEYBOARD && event != FL_PASTE) || !LayerWindow(Hwnd))
             return Fl_Input::handle(event);
+        // ES_NUMBER refuses typed characters other than digits; pasted text
+        // goes in as it is, as on Windows.
+        if (event == FL_KEYBOARD && (Hwnd->Style & ES_NUMBER) &&
+            !Fl::event_state(FL_CTRL | FL_ALT | FL_META)) {
+            for (int i = 0; i < Fl::event_length(); i++) {
+                unsigned char c = (unsigned char)Fl::event_text()[i];
+                if (c >= 32 && (c < '0' || c > '9'))
+                    return 1;
+            }
+        }
         char old[LAYER_MAX_TEXT];
         strncpy(old, value(), sizeof old - 1);
         old[sizeof old - 1] = 0;
         int oldPosition = position(), oldMark = mark();
+        Nesting++;   // a paste may come inside the key that asked for it
         int used = Fl_Input::handle(event);
-        if (!strcmp(old, value()))
+        Nesting--;
+        if (Nesting || !strcmp(old, value()) || !LayerWindow(Hwnd))
             return used;
-        if (!LayerWindow(Hwnd))
-            return used;
-        int refused = !LayerTextFits(Hwnd, value());
-        if (Hwnd->Style & ES_NUMBER)
-            for (const char *p = value(); *p; p++)
-                refused |= *p < '0' || *p > '9';
-        if (refused) {
+        if (!LayerTextFits(Hwnd, value())) {
             value(old);
             position(oldPosition, oldMark);
             return 1;
@@ -159,6 +165,7 @@ public:
         LayerNotifyParent(Hwnd, EN_CHANGE);
         return used;
     }
+    int Nesting = 0;
 };
 
 class LayerStatic : public Fl_Widget {
