@@ -157,10 +157,11 @@ void LayerDestroyWidget(HWND hwnd)
     Fl_Widget *widget = hwnd->Widget;
     if (!widget)
         return;
-    if (!hwnd->Parent) {
-        widget->hide();
+    widget->hide();
+    if (!hwnd->Parent)
         ((LayerTopWindow *)widget)->Hwnd = NULL;
-        Fl::delete_widget(widget);
-    }
+    else if (widget->parent())
+        widget->parent()->remove(widget);
+    Fl::delete_widget(widget);
     hwnd->Widget = NULL;
 }
