@@ -1,7 +1,7 @@
 # Front door: every target installs what is missing, configures and builds.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test test-asan test-fuzz fuzz bench clean
 
 deps:
 	@sh tools/install-deps.sh
@@ -15,6 +15,29 @@ run: build
 
 test: build
 	sh tools/with-xvfb.sh ctest --preset default -j $(JOBS)
+	$(MAKE) --no-print-directory test-asan test-fuzz
+
+# The Linux program and its tests again, with AddressSanitizer and
+# UndefinedBehaviorSanitizer (tests/reliability/README.md). The end-to-end
+# scenarios, driven through X with their own timing, run in the main build
+# only; the soak runs the program under the sanitizers here.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/reliability/lsan.supp:print_suppressions=0
+test-asan: deps
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVASKEREL_SANITIZE=ON -DVASKEREL_CROSS=OFF
+	cmake --build build/asan -j $(JOBS)
+	$(SANITIZER_ENV) sh tools/with-xvfb.sh ctest --test-dir build/asan --output-on-failure -j $(JOBS) -E '^e2e'
+
+# Short runs of the fuzz targets; make fuzz runs them long (fuzz/README.md).
+test-fuzz: deps
+	cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build/fuzz -j $(JOBS)
+	ctest --test-dir build/fuzz --output-on-failure -j $(JOBS)
+
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	sh fuzz/run.sh $(FUZZ_SECONDS)
 
 bench: build
 	./build/bench/vaskerel_bench
