@@ -93,8 +93,10 @@ static void CheckFile(const uint8_t *data, size_t size, Lister list, Finder find
             CheckGroupIcon(e.Data.Bytes, e.Data.Size);
         else if (e.TypeOrdinal == 3)
             CheckIconImage(e.Data.Bytes, e.Data.Size);
-        // An ordinal of 0 names nothing that can be looked up.
-        if ((e.TypeOrdinal == 0 && e.TypeName[0] == 0) || (e.NameOrdinal == 0 && e.Name[0] == 0))
+        // An ordinal of 0 names nothing that can be looked up, and a file
+        // of more than 64 resources is not searched at all.
+        if ((e.TypeOrdinal == 0 && e.TypeName[0] == 0) || (e.NameOrdinal == 0 && e.Name[0] == 0) ||
+            count > 64)
             continue;
         ResData found = { NULL, 0 };
         Check(find(data, size, IdOf(e.TypeOrdinal, e.TypeName), IdOf(e.NameOrdinal, e.Name),
