@@ -125,7 +125,8 @@ int LayerTopWindow::handle(int event)
 static void CloseBox(Fl_Widget *widget, void *)
 {
     HWND hwnd = Alive((LayerTopWindow *)widget);
-    if (!hwnd)
+    // Esc does not close a main window, and a disabled window has no close box.
+    if (!hwnd || !hwnd->Enabled)
         return;
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape)
         return;
