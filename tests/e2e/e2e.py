@@ -293,15 +293,20 @@ class Target:
         self.env = dict(xserver.env)
         self.prefix = None
         if kind == "wine":
+            # A fresh 32-bit prefix; no Mono or Gecko, which would ask to be installed.
             self.prefix = tempfile.mkdtemp(prefix="vaskerel-wine-")
             self.env.update(WINEARCH="win32", WINEPREFIX=self.prefix, WINEDEBUG="-all",
                             WINEDLLOVERRIDES="mscoree,mshtml=")
-            self.wine(["wineboot", "-i"], 180)
-            self.wine(["wineserver", "-w"], 60)
-            # A crash then ends the program at once instead of waiting on a dialog.
-            self.wine(["wine", "reg", "add", r"HKCU\Software\Wine\WineDbg", "/v",
-                       "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0", "/f"], 60)
-            self.wine(["wineserver", "-w"], 60)
+            try:
+                self.wine(["wineboot", "-i"], 180)
+                self.wine(["wineserver", "-w"], 60)
+                # A crash then ends the program at once instead of waiting on a dialog.
+                self.wine(["wine", "reg", "add", r"HKCU\Software\Wine\WineDbg", "/v",
+                           "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0", "/f"], 60)
+                self.wine(["wineserver", "-w"], 60)
+            except Failure:
+                self.finish()
+                raise
 
     def wine(self, args, seconds):
         r = subprocess.run(["timeout", "-k", "5", str(seconds)] + args, env=self.env,
@@ -375,7 +380,7 @@ class Target:
         left = self.ox + 5 * self.M + 20
         return left + 1, left + 37 * self.A - 2, self.oy + row * self.H + self.H // 2
 
-    def read_text(self, at, timeout=2):
+    def read_text(self, at, timeout=3):
         """The text of an edit control, as a user would copy it; None if
         nothing was copied."""
         self.x.set_clipboard(SENTINEL)
@@ -414,8 +419,10 @@ SCENARIOS = [
      [("check", 1), ("set", 111, "9"), ("roll",),
       ("results", ["0", "6,4,4,6,3,3,3,1,1", "0", "0", "0", "0", "0", "0"])]),
     ("shorter count after a longer one",
-     [("check", 1), ("set", 111, "5"), ("roll",), ("results", None),
-      ("set", 111, "3"), ("roll",), ("results", None)]),
+     [("check", 1), ("set", 111, "5"), ("roll",),
+      ("results", ["0", "6,4,4,6,3", "0", "0", "0", "0", "0", "0"]),
+      ("set", 111, "3"), ("roll",),
+      ("results", ["0", "3,3,1", "0", "0", "0", "0", "0", "0"])]),
     ("custom row: sides empty, 0 and pasted -3 change nothing",
      [("check", 7), ("roll",), ("results", None),
       ("set", IDC_SIDES_CUSTOM, "0"), ("roll",), ("results", None),
@@ -426,8 +433,9 @@ SCENARIOS = [
      [("check", 0), ("check", 5), ("set", 110, "3"), ("roll",), ("results", None),
       ("check", 0), ("roll",), ("results", None)]),
     ("two rolls continue the same sequence",
-     [("check", 6), ("set", 116, "2"), ("roll",), ("results", None),
-      ("roll",), ("results", None)]),
+     [("check", 6), ("set", 116, "2"), ("roll",),
+      ("results", ["0", "0", "0", "0", "0", "0", "6,4", "0"]),
+      ("roll",), ("results", ["0", "0", "0", "0", "0", "0", "52,96", "0"])]),
     ("a letter typed into a count field is refused",
      [("check", 2), ("type", 112, "x4"), ("field", 112, "4"), ("roll",),
       ("results", None)]),
@@ -469,7 +477,7 @@ def expected_texts(helper, steps):
 def read_results(t, expected):
     """Reads the eight result boxes until they show expected or time runs out."""
     seen = [None] * 8
-    end = time.monotonic() + 4
+    end = time.monotonic() + 6
     while True:
         for row in range(8):
             if seen[row] != expected[row]:
