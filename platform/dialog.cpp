@@ -114,7 +114,7 @@ static HWND CreateBox(HINSTANCE instance, const DlgTemplate *t, HWND owner, DLGP
     strncpy(box->Text, t->Title, LAYER_MAX_TEXT - 1);
 
     int cx, cy;
-    LayerDialogBaseUnits(box->FontSize, &cx, &cy);
+    LayerDialogBaseUnits(&cx, &cy);
     // The box counts from the owner's client area (no DS_ABSALIGN here).
     RECT origin = { 0, 0, 0, 0 };
     if (owner && !(t->Style & DS_ABSALIGN)) {

@@ -36,12 +36,6 @@ int LayerSystemFontSize(void)
     return (13 * LayerDpi() + 48) / 96;
 }
 
-// 8 points at the screen's resolution.
-int LayerDialogFontSize(void)
-{
-    return (8 * LayerDpi() + 36) / 72;
-}
-
 static int Round(double v)
 {
     return (int)(v + 0.5);
@@ -82,13 +76,42 @@ void LayerMeasureFont(int size, TEXTMETRICA *tm)
     tm->tmDigitizedAspectY = LayerDpi();
 }
 
-// Dialog base units: the average width of the 52 letters, rounded as
-// Windows does, and the font's height.
-void LayerDialogBaseUnits(int size, int *cx, int *cy)
+// The dialog font: base units from the sans face at 8 points, with Windows'
+// rounding (cx = average width of the 52 letters, cy = height). Its text is
+// drawn a size smaller when the face's letters are wider than 95% of those
+// units, since the templates' texts were measured against a narrower face
+// and must stay on one line in their controls.
+static int DialogSize, DialogCx, DialogCy;
+
+static double LetterWidth(int size)
 {
-    LayerDpi();   // opens the display, which the font needs
     fl_font(FL_HELVETICA, size);
-    int w = Round(fl_width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    *cx = (w / 26 + 1) / 2;
-    *cy = fl_height();
+    return fl_width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+}
+
+static void MeasureDialogFont(void)
+{
+    int nominal = (8 * LayerDpi() + 36) / 72;
+    int w = Round(LetterWidth(nominal));
+    DialogCx = (w / 26 + 1) / 2;
+    fl_font(FL_HELVETICA, nominal);
+    DialogCy = fl_height();
+    DialogSize = nominal;
+    while (DialogSize > nominal - 3 && LetterWidth(DialogSize) / 52 > 0.95 * DialogCx)
+        DialogSize--;
+}
+
+int LayerDialogFontSize(void)
+{
+    if (!DialogSize)
+        MeasureDialogFont();
+    return DialogSize;
+}
+
+void LayerDialogBaseUnits(int *cx, int *cy)
+{
+    if (!DialogSize)
+        MeasureDialogFont();
+    *cx = DialogCx;
+    *cy = DialogCy;
 }

@@ -84,7 +84,7 @@ int LayerDpi(void);
 int LayerSystemFontSize(void);
 int LayerDialogFontSize(void);
 void LayerMeasureFont(int size, TEXTMETRICA *tm);
-void LayerDialogBaseUnits(int size, int *cx, int *cy);
+void LayerDialogBaseUnits(int *cx, int *cy);
 int LayerTextWidth(int size, const char *text);
 
 // Messages

@@ -198,3 +198,15 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
     fl_draw(text, length, px, py + fl_height() - fl_descent());
     return TRUE;
 }
+
+// Measured in the font the window's text is drawn in.
+BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size)
+{
+    dc = Context(dc);
+    if (!dc || !text || length < 0 || !size)
+        return FALSE;
+    fl_font(FL_HELVETICA, dc->Window->FontSize);
+    size->cx = (LONG)(fl_width(text, length) + 0.999);
+    size->cy = fl_height();
+    return TRUE;
+}

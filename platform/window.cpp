@@ -399,6 +399,25 @@ HWND WINAPI GetParent(HWND hwnd)
     return hwnd ? hwnd->Parent : NULL;
 }
 
+// The first child, or the next sibling, in creation order.
+HWND WINAPI GetWindow(HWND hwnd, UINT relation)
+{
+    hwnd = LayerWindow(hwnd);
+    if (!hwnd)
+        return NULL;
+    if (relation == GW_CHILD)
+        return LayerChildAt(hwnd, 0);
+    if (relation != GW_HWNDNEXT || !hwnd->Parent)
+        return NULL;
+    for (int i = 0;; i++) {
+        HWND c = LayerChildAt(hwnd->Parent, i);
+        if (!c)
+            return NULL;
+        if (c == hwnd)
+            return LayerChildAt(hwnd->Parent, i + 1);
+    }
+}
+
 BOOL WINAPI IsWindow(HWND hwnd)
 {
     return LayerWindow(hwnd) != NULL;

@@ -51,6 +51,7 @@ typedef INT_PTR (CALLBACK *DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef struct tagPOINT { LONG x, y; } POINT;
 typedef struct tagRECT { LONG left, top, right, bottom; } RECT, *LPRECT;
 typedef const RECT *LPCRECT;
+typedef struct tagSIZE { LONG cx, cy; } SIZE, *LPSIZE;
 
 typedef struct tagMSG {
     HWND hwnd;
@@ -246,6 +247,9 @@ typedef struct tagCREATESTRUCTA {
 #define SM_CXFIXEDFRAME     SM_CXDLGFRAME
 #define SM_CYFIXEDFRAME     SM_CYDLGFRAME
 
+#define GW_HWNDNEXT         2
+#define GW_CHILD            5
+
 #define GWL_HINSTANCE       (-6)
 #define GWL_ID              (-12)
 #define GWL_STYLE           (-16)
@@ -291,6 +295,7 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect);
 BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect);
 HWND WINAPI GetDlgItem(HWND parent, int id);
 HWND WINAPI GetParent(HWND hwnd);
+HWND WINAPI GetWindow(HWND hwnd, UINT relation);
 BOOL WINAPI IsWindow(HWND hwnd);
 BOOL WINAPI IsWindowVisible(HWND hwnd);
 BOOL WINAPI IsWindowEnabled(HWND hwnd);
@@ -316,6 +321,7 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT *rect, BOOL erase);
 int WINAPI SetBkMode(HDC dc, int mode);
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
 BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
+BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size);
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int maxCount);
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text);
 int WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...);
