@@ -18,8 +18,9 @@ stacked without gaps, so their borders make the only columns that run
 unbroken through the 8H rows. The leftmost such column is the count fields'
 left edge (x = 20), the next group ends at their right edge (20 + M - 1),
 the next begins at the result boxes' left edge (5M + 20) and the last ends
-at their right edge (5M + 20 + 37A - 1); the run's length is 8H. This also
-gives the client origin inside the X window should a frame be there.
+at their right edge (5M + 20 + 37A - 1); the run's length is 8H and its top
+is the client area's top. Everything is checked against the formulas, so a
+window that is laid out wrongly is reported as such, not clicked blindly.
 """
 
 import argparse
@@ -244,7 +245,7 @@ def find_layout(img):
     least = int(h * 0.55)
     columns = []  # (x, start, length) of the longest run of each long column
     for x in range(w):
-        best, run_start, start = (0, 0), None, 0
+        best, run_start = (0, 0), None
         for y in range(h):
             if img.at(x, y) != background:
                 if run_start is None:
@@ -267,7 +268,8 @@ def find_layout(img):
         return None
     ox = groups[0][0][0] - 20
     if len(groups) == 2:
-        # Count fields filled like the background's opposite: one group each.
+        # Count fields and result boxes both filled unlike the background:
+        # each makes one solid group.
         count_right, result_left = groups[0][-1][0], groups[1][0][0]
     else:
         count_right, result_left = groups[1][-1][0], groups[2][0][0]
@@ -287,8 +289,8 @@ def find_layout(img):
 class Target:
     """One build, started afresh for each scenario."""
 
-    def __init__(self, kind, program, xserver, shots):
-        self.kind, self.program, self.xs, self.shots = kind, program, xserver, shots
+    def __init__(self, kind, program, xserver):
+        self.kind, self.program = kind, program
         self.x = X(xserver.env)
         self.env = dict(xserver.env)
         self.prefix = None
@@ -327,7 +329,7 @@ class Target:
                                      start_new_session=True)
         self.wid = poll("the main window", self.main_window, 60)
         gx, gy, gw, gh = self.x.geometry(self.wid)[:4]
-        self.layout = poll("the first paint", lambda: find_layout(Image(self.x.snap(self.wid))), 20)
+        self.layout = poll("a first paint laid out by the formulas", lambda: find_layout(Image(self.x.snap(self.wid))), 20)
         ox, oy, self.H, self.A, self.M = self.layout
         self.ox, self.oy = gx + ox, gy + oy     # client origin on the screen
         self.size = (gw, gh)
@@ -601,7 +603,7 @@ def main():
     xs = XServer()
     failed = 0
     try:
-        t = Target(args.target, os.path.abspath(args.program), xs, args.shots)
+        t = Target(args.target, os.path.abspath(args.program), xs)
         try:
             for number, (name, steps) in enumerate(SCENARIOS, 1):
                 if args.only and args.only not in name:
