@@ -31,25 +31,34 @@ void LayerTopWindow::draw()
 {
     HWND hwnd = Alive(this);
     uchar bits = damage();
-    if (!hwnd || !(bits & ~FL_DAMAGE_CHILD)) {
+    int exposed = (bits & (FL_DAMAGE_EXPOSE | FL_DAMAGE_ALL)) != 0;
+    // A window validated since it was marked has nothing to paint either.
+    if (!hwnd || !(bits & ~FL_DAMAGE_CHILD) || (!exposed && !hwnd->UpdatePending)) {
         // Only controls changed: Windows sends the parent no paint for that.
         for (int i = 0; i < children(); i++)
             update_child(*child(i));
         return;
     }
-    int X, Y, W, H;
-    fl_clip_box(0, 0, w(), h(), X, Y, W, H);
-    RECT box = { X - hwnd->ClientX, Y - hwnd->ClientY, X - hwnd->ClientX + W, Y - hwnd->ClientY + H };
-    if (hwnd->UpdatePending) {
-        // the area InvalidateRect marked counts even where the toolkit merged it away
-        if (hwnd->Update.left < box.left)
-            box.left = hwnd->Update.left;
-        if (hwnd->Update.top < box.top)
-            box.top = hwnd->Update.top;
-        if (hwnd->Update.right > box.right)
-            box.right = hwnd->Update.right;
-        if (hwnd->Update.bottom > box.bottom)
-            box.bottom = hwnd->Update.bottom;
+    // What InvalidateRect marked is the paint's area; an expose or a resize
+    // adds what the toolkit asks to have drawn.
+    RECT box = hwnd->Update;
+    if (exposed) {
+        int X, Y, W, H;
+        fl_clip_box(0, 0, w(), h(), X, Y, W, H);
+        RECT asked = { X - hwnd->ClientX, Y - hwnd->ClientY, X - hwnd->ClientX + W,
+                       Y - hwnd->ClientY + H };
+        if (!hwnd->UpdatePending)
+            box = asked;
+        else {
+            if (asked.left < box.left)
+                box.left = asked.left;
+            if (asked.top < box.top)
+                box.top = asked.top;
+            if (asked.right > box.right)
+                box.right = asked.right;
+            if (asked.bottom > box.bottom)
+                box.bottom = asked.bottom;
+        }
     }
     fl_push_clip(box.left + hwnd->ClientX, box.top + hwnd->ClientY, box.right - box.left,
                  box.bottom - box.top);
