@@ -322,11 +322,11 @@ class Target:
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             shutil.rmtree(self.prefix, ignore_errors=True)
 
-    def start(self):
+    def start(self, log):
         args = [self.program] if self.kind == "linux" else ["wine", self.program]
-        self.proc = subprocess.Popen(["timeout", "-k", "5", "120"] + args, env=self.env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                     start_new_session=True)
+        with open(log, "wb") as out:
+            self.proc = subprocess.Popen(["timeout", "-k", "5", "120"] + args, env=self.env,
+                                         stdout=out, stderr=out, start_new_session=True)
         self.wid = poll("the main window", self.main_window, 60)
         gx, gy, gw, gh = self.x.geometry(self.wid)[:4]
         self.layout = poll("a first paint laid out by the formulas", lambda: find_layout(Image(self.x.snap(self.wid))), 20)
@@ -535,10 +535,10 @@ def do_box(t, name, close):
         raise Failure("a window opened after the %s box closed" % name)
 
 
-def run_scenario(t, helper, name, steps, trace):
+def run_scenario(t, helper, name, steps, trace, log):
     expected = iter(expected_texts(helper, steps))
     t0 = time.monotonic()
-    t.start()
+    t.start(log)
     if trace:
         print("  %.2f s start, H %d A %d M %d" % (time.monotonic() - t0, t.H, t.A, t.M))
     for step in steps:
@@ -608,13 +608,16 @@ def main():
             for number, (name, steps) in enumerate(SCENARIOS, 1):
                 if args.only and args.only not in name:
                     continue
-                shot = os.path.join(args.shots, "%s-%02d.png" % (args.target, number))
+                # A failed scenario leaves its screenshot and the program's output.
+                base = os.path.join(args.shots, "%s-%02d" % (args.target, number))
+                shot, log = base + ".png", base + ".log"
                 t0 = time.monotonic()
                 try:
-                    run_scenario(t, args.expect, name, steps, args.trace)
+                    run_scenario(t, args.expect, name, steps, args.trace, log)
                     print("PASS %s [%s] %.1f s" % (name, args.target, time.monotonic() - t0))
-                    if os.path.exists(shot):
-                        os.remove(shot)
+                    for path in (shot, log):
+                        if os.path.exists(path):
+                            os.remove(path)
                 except (Failure, subprocess.TimeoutExpired) as e:
                     failed += 1
                     t.x.save_png(shot)
