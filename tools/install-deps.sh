@@ -8,7 +8,7 @@ g++-mingw-w64-i686 binutils-mingw-w64-i686 \
 xvfb xauth xdotool xclip x11-utils x11-apps imagemagick \
 desktop-file-utils appstream lintian dpkg-dev file zip unzip \
 clang libclang-rt-14-dev valgrind \
-wine wine32:i386"
+wine wine32:i386 python3"
 
 missing=""
 for p in $PACKAGES; do
