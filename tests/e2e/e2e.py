@@ -21,6 +21,11 @@ the next begins at the result boxes' left edge (5M + 20) and the last ends
 at their right edge (5M + 20 + 37A - 1); the run's length is 8H and its top
 is the client area's top. Everything is checked against the formulas, so a
 window that is laid out wrongly is reported as such, not clicked blindly.
+
+By hand, from the build folder:
+  python3 ../tests/e2e/e2e.py --target wine --program win32/Vaskerel.exe \
+      --expect tests/e2e/e2e_expect --shots e2e [--only TEXT] [--trace]
+(--target linux --program ui/vaskerel for the Linux program).
 """
 
 import argparse
@@ -597,6 +602,14 @@ def main():
 
     if not os.path.exists(args.program):
         print("%s: %s not built" % (args.target, args.program))
+        return 1
+    needed = ["Xvfb", "xdotool", "xclip", "xwininfo", "xwd", "convert"]
+    if args.target == "wine":
+        needed += ["wine", "wineboot", "wineserver"]
+    missing = [p for p in needed if not shutil.which(p)]
+    if missing:
+        print("%s: %s not installed (tools/install-deps.sh installs them)"
+              % (args.target, ", ".join(missing)))
         return 1
     os.makedirs(args.shots, exist_ok=True)
     began = time.monotonic()
