@@ -15,7 +15,7 @@
 #define DARK_SHADOW LAYER_RGB(64, 64, 64)
 #define SHADOW LAYER_RGB(128, 128, 128)
 #define LIGHT LAYER_RGB(255, 255, 255)
-#define HIGHLIGHT_TEXT_BACK fl_rgb_color(10, 36, 106)
+#define SELECTION_BACK fl_rgb_color(10, 36, 106)
 
 // Inner margin of an edit control on each side, between border and text.
 #define EDIT_MARGIN 1
@@ -118,7 +118,7 @@ public:
     {
         int b = (Hwnd->Style & WS_BORDER) ? 1 : 0;
         if (damage() & FL_DAMAGE_ALL)
-            LayerFill(x(), y(), w(), h(), color_ref());
+            LayerFill(x(), y(), w(), h(), Face());
         // The text area runs from the border's inside plus the margin; the
         // toolkit indents its text by TOOLKIT_INDENT pixels, taken back here.
         Fl_Input_::drawtext(x() + b + EDIT_MARGIN - TOOLKIT_INDENT, y() + b,
@@ -128,7 +128,8 @@ public:
             fl_rect(x(), y(), w(), h());
         }
     }
-    COLORREF color_ref() const
+    // read-only fields show the face colour, as Windows draws them
+    COLORREF Face() const
     {
         return readonly() ? LAYER_FACE_COLOUR : LAYER_WINDOW_COLOUR;
     }
@@ -217,7 +218,7 @@ Fl_Widget *LayerCreateControl(HWND hwnd, const char *className)
         edit->box(FL_FLAT_BOX);
         edit->readonly((hwnd->Style & ES_READONLY) ? 1 : 0);
         edit->color(edit->readonly() ? fl_rgb_color(212, 208, 200) : FL_WHITE);
-        edit->selection_color(HIGHLIGHT_TEXT_BACK);
+        edit->selection_color(SELECTION_BACK);
         edit->value(hwnd->Text);
         edit->position(0);
         widget = edit;
