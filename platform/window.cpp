@@ -5,6 +5,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
 #include <string.h>
 #include <strings.h>
 
@@ -329,7 +330,12 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command)
             SendSizeAndMove(hwnd, SIZE_MINIMIZED);
     } else {
         hwnd->Minimized = 0;
+        int x = win->x(), y = win->y();
+        int wasShown = win->shown();
         win->show();
+        // The toolkit pulls a new window onto the screen; Windows does not.
+        if (!wasShown && win->shown())
+            XMoveWindow(fl_display, fl_xid(win), x, y);
     }
     return wasVisible;
 }
@@ -353,11 +359,30 @@ LONG WINAPI GetWindowLongA(HWND hwnd, int index)
     return 0;
 }
 
+// The user may have moved a top-level window since it was placed.
+static void FollowToolkitPosition(HWND hwnd)
+{
+    Fl_Window *win = (Fl_Window *)hwnd->Widget;
+    if (hwnd->Parent || !win || !win->shown())
+        return;
+    int l, t, r, b;
+    LayerFrameSize(hwnd, &l, &t, &r, &b);
+    int x = win->x() + hwnd->ClientX - l, y = win->y() + hwnd->ClientY - t;
+    hwnd->Outer.right += x - hwnd->Outer.left;
+    hwnd->Outer.bottom += y - hwnd->Outer.top;
+    hwnd->Outer.left = x;
+    hwnd->Outer.top = y;
+}
+
 BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect)
 {
     hwnd = LayerWindow(hwnd);
     if (!hwnd || !rect)
         return FALSE;
+    HWND top = hwnd;
+    while (top->Parent)
+        top = top->Parent;
+    FollowToolkitPosition(top);
     *rect = hwnd->Outer;
     for (HWND p = hwnd->Parent; p; p = p->Parent) {
         int l, t, r, b;
