@@ -81,9 +81,10 @@ def poll(what, fn, timeout, interval=0.05):
 class XServer:
     def __init__(self):
         rfd, wfd = os.pipe()
+        # Bounded even if this script is killed before it can stop it.
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp"],
+            ["timeout", "-k", "5", "900", "Xvfb", "-displayfd", str(wfd),
+             "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
             pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(wfd)
         number = b""
