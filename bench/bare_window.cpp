@@ -3,6 +3,7 @@
 // paint on standard output, and exits.
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,8 @@ int main(int argc, char **argv)
             return 1;
         Fl::flush();
     }
+    // The paint is over when the X server has drawn it.
+    XSync(fl_display, False);
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     std::printf("painted %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);

@@ -2,6 +2,7 @@
 // checkboxes), EDIT (single-line fields) and STATIC (text and icons), each
 // a toolkit widget drawn the way the Windows controls look.
 #include "layer.h"
+#include "bench.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -192,8 +193,10 @@ static void Clicked(Fl_Widget *widget, void *data)
 {
     (void)widget;
     HWND hwnd = LayerWindow((HWND)data);
-    if (hwnd)
+    if (hwnd) {
+        LayerBenchClicked(hwnd);
         LayerNotifyParent(hwnd, BN_CLICKED);
+    }
 }
 
 Fl_Widget *LayerCreateControl(HWND hwnd, const char *className)

@@ -3,6 +3,7 @@
 // background, the window procedure paints, then the child controls are
 // drawn over it. Its close box asks the window procedure with WM_CLOSE.
 #include "layer.h"
+#include "bench.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -86,6 +87,7 @@ void LayerTopWindow::draw()
             draw_child(c);
     }
     fl_pop_clip();
+    LayerBenchPainted(hwnd);
 }
 
 static int IsNavigationKey(int key)
