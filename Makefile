@@ -39,8 +39,10 @@ FUZZ_SECONDS ?= 600
 fuzz: deps
 	sh fuzz/run.sh $(FUZZ_SECONDS)
 
+# Every benchmark, printed as one table (bench/run.sh).
 bench: build
-	./build/bench/vaskerel_bench
+	cmake --build --preset default -j $(JOBS) --target vaskerel_benchbuild bare_window startup_bench
+	sh bench/run.sh build
 
 # The Debian package and the Windows zip, made in build/ by cpack.
 .PHONY: package

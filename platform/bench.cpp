@@ -1,8 +1,9 @@
 // The benchmark build's measurements, chosen by VASKEREL_BENCH:
 //   startup  - at the end of the main window's first paint, print its client
 //              size and the monotonic time, then exit;
-//   roll:N   - for each click on Roll, print the time from the click to the
-//              end of the paint that rewrote the result boxes; exit after N.
+//   roll:N   - print the font metrics at the first paint, then for each
+//              click on Roll the time from the click to the end of the paint
+//              that rewrote the result boxes; exit after N.
 #include "bench.h"
 #include "layer.h"
 #include "../resources/resource.h"
@@ -17,6 +18,7 @@
 
 static long long RollClickNs;   // a Roll click waiting for its paint, or 0
 static int RollsLeft = -1;
+static int MetricsShown;
 
 static long long MonotonicNs(void)
 {
@@ -50,6 +52,15 @@ void LayerBenchPainted(HWND window)
         printf("client %d %d\npainted %lld\n", (int)client.right, (int)client.bottom, now);
         fflush(stdout);
         _exit(0);
+    }
+    if (!MetricsShown) {
+        // The layout is a formula in these: the driver places its clicks by them.
+        TEXTMETRICA tm;
+        LayerMeasureFont(LayerSystemFontSize(), &tm);
+        printf("metrics %d %d %d\n", (int)tm.tmHeight, (int)tm.tmAveCharWidth,
+               (int)tm.tmMaxCharWidth);
+        fflush(stdout);
+        MetricsShown = 1;
     }
     if (RollClickNs) {
         if (RollsLeft < 0)
