@@ -14,24 +14,12 @@
 #include "dlgtemplate.h"
 #include "resfile.h"
 
+#include "../support/read_file.h"
+
 namespace {
 
 const uint16_t English = 0x0409;
 const uint16_t RtIcon = 3, RtDialog = 5, RtGroupIcon = 14, RtVersion = 16;
-
-std::vector<uint8_t> ReadWholeFile(const char *path)
-{
-    std::vector<uint8_t> bytes;
-    FILE *f = fopen(path, "rb");
-    if (!f)
-        return bytes;
-    uint8_t chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    fclose(f);
-    return bytes;
-}
 
 // Where the resources are read from: the .res itself, or Vaskerel.exe.
 struct Source {

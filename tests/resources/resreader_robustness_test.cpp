@@ -13,21 +13,9 @@
 #include "dlgtemplate.h"
 #include "resfile.h"
 
-namespace {
+#include "../support/read_file.h"
 
-std::vector<uint8_t> ReadWholeFile(const char *path)
-{
-    std::vector<uint8_t> bytes;
-    FILE *f = fopen(path, "rb");
-    if (!f)
-        return bytes;
-    uint8_t chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    fclose(f);
-    return bytes;
-}
+namespace {
 
 // A copy in a heap block of exactly its size.
 struct Exact {
