@@ -1,10 +1,14 @@
 # Front door: every target installs what is missing, configures and builds.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test test-asan test-fuzz fuzz bench clean
+.PHONY: deps test-deps build run test test-asan test-fuzz fuzz bench clean
 
 deps:
 	@sh tools/install-deps.sh
+
+# What the tests need besides: Xvfb and X tools, Wine, validators, clang.
+test-deps:
+	@sh tools/install-deps.sh test
 
 build: deps
 	cmake --preset default
@@ -13,7 +17,7 @@ build: deps
 run: build
 	./build/ui/vaskerel
 
-test: build
+test: test-deps build
 	sh tools/with-xvfb.sh ctest --preset default -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan test-fuzz
 
@@ -24,23 +28,23 @@ test: build
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/reliability/lsan.supp:print_suppressions=0
-test-asan: deps
+test-asan: test-deps
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVASKEREL_SANITIZE=ON -DVASKEREL_CROSS=OFF
 	cmake --build build/asan -j $(JOBS)
 	$(SANITIZER_ENV) sh tools/with-xvfb.sh ctest --test-dir build/asan --output-on-failure -j $(JOBS) -E '^e2e'
 
 # Short runs of the fuzz targets; make fuzz runs them long (fuzz/README.md).
-test-fuzz: deps
+test-fuzz: test-deps
 	cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build/fuzz -j $(JOBS)
 	ctest --test-dir build/fuzz --output-on-failure -j $(JOBS)
 
 FUZZ_SECONDS ?= 600
-fuzz: deps
+fuzz: test-deps
 	sh fuzz/run.sh $(FUZZ_SECONDS)
 
 # Every benchmark, printed as one table (bench/run.sh).
-bench: build
+bench: test-deps build
 	cmake --build --preset default -j $(JOBS) --target vaskerel_benchbuild bare_window startup_bench
 	sh bench/run.sh build
 

@@ -1,14 +1,17 @@
 #!/bin/sh
-# Installs the Debian packages that building and testing need, or, when not
-# run as root, prints the apt-get line to run and stops.
+# Installs the Debian packages that building (install-deps.sh) or building
+# and testing (install-deps.sh test) need, or, when not run as root, prints
+# the apt-get line to run and stops.
 set -e
 PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev \
 libfltk1.3-dev libxft-dev fonts-dejavu-core \
-g++-mingw-w64-i686 binutils-mingw-w64-i686 \
-xvfb xauth xdotool xclip x11-utils x11-apps imagemagick \
-desktop-file-utils appstream lintian dpkg-dev file zip unzip \
+g++-mingw-w64-i686 binutils-mingw-w64-i686 imagemagick file dpkg-dev"
+if [ "${1:-}" = test ]; then
+    PACKAGES="$PACKAGES xvfb xauth xdotool xclip x11-utils x11-apps \
+desktop-file-utils appstream lintian zip unzip \
 clang libclang-rt-14-dev valgrind \
 wine wine32:i386 python3"
+fi
 
 missing=""
 for p in $PACKAGES; do
