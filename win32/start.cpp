@@ -9,10 +9,14 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
 extern "C" void __cdecl WinMainCRTStartup(void)
 {
     STARTUPINFOA startup;
+    HINSTANCE instance;
+    LPSTR commandLine;
     int show;
 
+    instance = GetModuleHandleA(NULL);
     startup.cb = sizeof startup;
     GetStartupInfoA(&startup);
     show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWDEFAULT;
-    ExitProcess((UINT)WinMain(GetModuleHandleA(NULL), NULL, SkipProgramName(GetCommandLineA()), show));
+    commandLine = SkipProgramName(GetCommandLineA());
+    ExitProcess((UINT)WinMain(instance, NULL, commandLine, show));
 }
