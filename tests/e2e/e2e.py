@@ -443,7 +443,8 @@ ALL_ROWS = [("check", r) for r in range(8)]
 SCENARIOS = [
     ("first roll, all rows, counts empty, sides 6",
      ALL_ROWS + [("set", IDC_SIDES_CUSTOM, "6"), ("roll",),
-                 ("results", ["2", "4", "8", "6", "9", "15", "87", "1"])]),
+                 ("results", ["2", "4", "8", "6", "9", "15", "87", "1"]),
+                 ("shot", "after-roll")]),
     ("d6 with count 9",
      [("check", 1), ("set", 111, "9"), ("roll",),
       ("results", ["0", "6,4,4,6,3,3,3,1,1", "0", "0", "0", "0", "0", "0"])]),
@@ -601,6 +602,9 @@ def run_scenario(t, helper, name, steps, trace, log):
                 raise Failure("result boxes: " + "; ".join(bad))
         elif kind == "box":
             do_box(t, step[1], step[2])
+        elif kind == "shot":
+            # A picture kept beside the failures' ones, to look at.
+            t.x.save_png(os.path.join(os.path.dirname(log), "%s-%s.png" % (t.kind, step[1])))
         if trace:
             print("  %.2f s %s" % (time.monotonic() - t0, step))
     t.x.close_window(t.wid)
