@@ -468,7 +468,7 @@ SCENARIOS = [
       ("roll",), ("results", ["0", "0", "0", "0", "0", "0", "52,96", "0"])]),
     ("a letter typed into a count field is refused",
      [("check", 2), ("type", 112, "x4"), ("field", 112, "4"), ("roll",),
-      ("results", None)]),
+      ("results", None), ("type", 112, "5"), ("field one digit", 112, "4")]),
     ("About and Help boxes",
      [("check", 0),
       ("box", "About", "enter"), ("box", "About", "escape"), ("box", "About", "ok"),
@@ -585,7 +585,10 @@ def run_scenario(t, helper, name, steps, trace, log):
         elif kind == "paste":
             t.x.set_clipboard(step[2])
             t.x.click(*t.field(step[1]), "Home", "shift+End", "ctrl+v")
-        elif kind == "field":
+        elif kind == "field" or (kind == "field one digit" and t.kind == "linux"):
+            # A count field takes only what fits its width, M pixels: one digit
+            # with the Linux program's font. Wine's system font is much wider
+            # (M = 38), so there the field holds more, as it would on Windows.
             got = t.read_text(t.field(step[1]))
             if got != step[2]:
                 raise Failure("field %d: expected %r, read %r" % (step[1], step[2], got))
