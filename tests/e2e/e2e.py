@@ -83,7 +83,9 @@ class XServer:
         rfd, wfd = os.pipe()
         # Bounded even if this script is killed before it can stop it.
         self.proc = subprocess.Popen(
-            ["timeout", "-k", "5", "900", "Xvfb", "-displayfd", str(wfd),
+            # -noreset: a server resets when its last client leaves, and a
+            # client that connects during the reset is refused.
+            ["timeout", "-k", "5", "900", "Xvfb", "-displayfd", str(wfd), "-noreset",
              "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
             pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(wfd)
@@ -109,15 +111,6 @@ class XServer:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait(5)
-        # The server may still be shutting down after its timeout wrapper has
-        # gone: wait until it has removed its socket, or a server started next
-        # on the same number would lose its own socket to that clean-up.
-        display = getattr(self, "display", None)
-        if display:
-            socket = "/tmp/.X11-unix/X" + display[1:]
-            deadline = time.monotonic() + 10
-            while os.path.exists(socket) and time.monotonic() < deadline:
-                time.sleep(0.02)
 
 
 class X:
@@ -339,22 +332,10 @@ class Target:
 
     def start(self, log):
         args = [self.program] if self.kind == "linux" else ["wine", self.program]
-        for attempt in range(2):
-            with open(log, "wb") as out:
-                self.proc = subprocess.Popen(["timeout", "-k", "5", "120"] + args, env=self.env,
-                                             stdout=out, stderr=out, start_new_session=True)
-            try:
-                self.wid = poll("the main window", self.main_window, 60)
-                break
-            except Failure:
-                # On a loaded machine the X server has been seen to refuse a
-                # connection now and then; that is the server's fault, not the
-                # program's, and it is said, then tried once more.
-                with open(log, "rb") as f:
-                    refused = b"Can't open display" in f.read()
-                if attempt or not refused:
-                    raise
-                print("note: the X server refused the program's connection; starting it again")
+        with open(log, "wb") as out:
+            self.proc = subprocess.Popen(["timeout", "-k", "5", "120"] + args, env=self.env,
+                                         stdout=out, stderr=out, start_new_session=True)
+        self.wid = poll("the main window", self.main_window, 60)
         gx, gy, gw, gh = self.x.geometry(self.wid)[:4]
         self.layout = poll("a first paint laid out by the formulas", lambda: find_layout(Image(self.x.snap(self.wid))), 20)
         ox, oy, self.H, self.A, self.M = self.layout
