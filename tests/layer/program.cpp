@@ -67,26 +67,26 @@ int RunProgramShown(void (*script)(void), int show)
     return result;
 }
 
-std::vector<LayerTestEvent> ProcEvents(HWND hwnd)
+// The recorded events of one kind for one window, in order.
+static std::vector<LayerTestEvent> EventsOf(LayerTestEventKind kind, HWND hwnd)
 {
     std::vector<LayerTestEvent> events;
     for (int k = 0; k < LayerTestEventCount(); k++) {
         const LayerTestEvent *e = LayerTestEventAt(k);
-        if (e->Kind == LAYER_TEST_PROC && e->Hwnd == hwnd)
+        if (e->Kind == kind && e->Hwnd == hwnd)
             events.push_back(*e);
     }
     return events;
 }
 
+std::vector<LayerTestEvent> ProcEvents(HWND hwnd)
+{
+    return EventsOf(LAYER_TEST_PROC, hwnd);
+}
+
 std::vector<LayerTestEvent> InvalidateEvents(HWND hwnd)
 {
-    std::vector<LayerTestEvent> events;
-    for (int k = 0; k < LayerTestEventCount(); k++) {
-        const LayerTestEvent *e = LayerTestEventAt(k);
-        if (e->Kind == LAYER_TEST_INVALIDATE && e->Hwnd == hwnd)
-            events.push_back(*e);
-    }
-    return events;
+    return EventsOf(LAYER_TEST_INVALIDATE, hwnd);
 }
 
 std::string WindowText(HWND hwnd)
