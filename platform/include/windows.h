@@ -44,11 +44,15 @@ typedef struct HICON__ *HICON;
 typedef HICON HCURSOR;
 typedef struct HBRUSH__ *HBRUSH;
 typedef struct HMENU__ *HMENU;
+typedef struct HFONT__ *HFONT;
+typedef struct HRGN__ *HRGN;
+typedef void *HGDIOBJ;
 
 typedef LRESULT (CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR (CALLBACK *DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef void (CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
-typedef struct tagPOINT { LONG x, y; } POINT;
+typedef struct tagPOINT { LONG x, y; } POINT, *LPPOINT;
 typedef struct tagRECT { LONG left, top, right, bottom; } RECT, *LPRECT;
 typedef const RECT *LPCRECT;
 typedef struct tagSIZE { LONG cx, cy; } SIZE, *LPSIZE;
@@ -165,6 +169,93 @@ typedef struct tagCREATESTRUCTA {
 #define WM_LBUTTONDOWN      0x0201
 #define WM_LBUTTONUP        0x0202
 #define WM_USER             0x0400
+#define WM_ACTIVATEAPP      0x001C
+#define WM_MOUSEACTIVATE    0x0021
+#define WM_NEXTDLGCTL       0x0028
+#define WM_SETFONT          0x0030
+#define WM_GETFONT          0x0031
+#define WM_NCHITTEST        0x0084
+#define WM_NCPAINT          0x0085
+#define WM_NCACTIVATE       0x0086
+#define WM_GETDLGCODE       0x0087
+#define WM_SYSKEYDOWN       0x0104
+#define WM_SYSKEYUP         0x0105
+#define WM_SYSCHAR          0x0106
+#define WM_TIMER            0x0113
+#define WM_VKEYTOITEM       0x002E
+#define WM_CHARTOITEM       0x002F
+#define WM_QUERYDRAGICON    0x0037
+#define WM_COMPAREITEM      0x0039
+#define WM_CTLCOLOREDIT     0x0133
+#define WM_CTLCOLORBTN      0x0135
+#define WM_CTLCOLORDLG      0x0136
+#define WM_CTLCOLORSTATIC   0x0138
+#define WM_LBUTTONDBLCLK    0x0203
+#define WM_PARENTNOTIFY     0x0210
+#define WM_RBUTTONDOWN      0x0204
+#define WM_RBUTTONUP        0x0205
+#define WM_RBUTTONDBLCLK    0x0206
+#define WM_MBUTTONDOWN      0x0207
+#define WM_MBUTTONUP        0x0208
+#define WM_MBUTTONDBLCLK    0x0209
+#define WM_CAPTURECHANGED   0x0215
+#define WM_CUT              0x0300
+#define WM_COPY             0x0301
+#define WM_PASTE            0x0302
+#define WM_CLEAR            0x0303
+#define WM_UNDO             0x0304
+#define DM_GETDEFID         (WM_USER + 0)
+#define DM_SETDEFID         (WM_USER + 1)
+#define DC_HASDEFID         0x534B
+
+/* Button, edit and static messages */
+#define BM_GETCHECK         0x00F0
+#define BM_SETCHECK         0x00F1
+#define BM_GETSTATE         0x00F2
+#define BM_SETSTATE         0x00F3
+#define BM_SETSTYLE         0x00F4
+#define BM_CLICK            0x00F5
+#define BST_UNCHECKED       0x0000
+#define BST_CHECKED         0x0001
+#define BST_PUSHED          0x0004
+#define BST_FOCUS           0x0008
+#define EM_GETSEL           0x00B0
+#define EM_SETSEL           0x00B1
+#define EM_REPLACESEL       0x00C2
+#define EM_LIMITTEXT        0x00C5
+#define EM_SETLIMITTEXT     EM_LIMITTEXT
+#define EM_SETREADONLY      0x00CF
+#define EM_GETLIMITTEXT     0x00D5
+#define STM_SETICON         0x0170
+#define STM_GETICON         0x0171
+
+/* WM_GETDLGCODE answers */
+#define DLGC_WANTARROWS     0x0001
+#define DLGC_WANTTAB        0x0002
+#define DLGC_WANTALLKEYS    0x0004
+#define DLGC_WANTMESSAGE    0x0004
+#define DLGC_HASSETSEL      0x0008
+#define DLGC_DEFPUSHBUTTON  0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_RADIOBUTTON    0x0040
+#define DLGC_WANTCHARS      0x0080
+#define DLGC_STATIC         0x0100
+#define DLGC_BUTTON         0x2000
+
+/* WM_ACTIVATE, WM_SYSCOMMAND, WM_SIZE, mouse key flags */
+#define WA_INACTIVE         0
+#define WA_ACTIVE           1
+#define WA_CLICKACTIVE      2
+#define SC_MINIMIZE         0xF020
+#define SC_CLOSE            0xF060
+#define SC_RESTORE          0xF120
+#define MK_LBUTTON          0x0001
+#define MK_RBUTTON          0x0002
+#define MK_SHIFT            0x0004
+#define MK_CONTROL          0x0008
+#define MK_MBUTTON          0x0010
+#define HTCLIENT            1
+#define HTTRANSPARENT       (-1)
 
 #define SIZE_RESTORED       0
 #define SIZE_MINIMIZED      1
@@ -196,6 +287,8 @@ typedef struct tagCREATESTRUCTA {
 #define CS_VREDRAW          0x0001
 #define CS_HREDRAW          0x0002
 #define CS_DBLCLKS          0x0008
+#define CS_PARENTDC         0x0080
+#define CS_SAVEBITS         0x0800
 
 /* Button, edit, static and dialog styles */
 #define BS_PUSHBUTTON       0x00000000L
@@ -209,11 +302,17 @@ typedef struct tagCREATESTRUCTA {
 #define ES_NUMBER           0x2000L
 #define SS_LEFT             0x00000000L
 #define SS_ICON             0x00000003L
+#define SS_NOPREFIX         0x00000080L
+#define SS_NOTIFY           0x00000100L
 #define SS_TYPEMASK         0x0000001FL
 #define DS_ABSALIGN         0x01L
 #define DS_SETFONT          0x40L
 #define DS_MODALFRAME       0x80L
 #define DS_CENTER           0x0800L
+#define WS_EX_DLGMODALFRAME 0x00000001L
+#define WS_EX_NOPARENTNOTIFY 0x00000004L
+#define WS_EX_TOPMOST       0x00000008L
+#define WS_EX_CLIENTEDGE    0x00000200L
 
 /* Notifications */
 #define BN_CLICKED          0
@@ -221,6 +320,9 @@ typedef struct tagCREATESTRUCTA {
 #define EN_KILLFOCUS        0x0200
 #define EN_CHANGE           0x0300
 #define EN_UPDATE           0x0400
+#define EN_MAXTEXT          0x0501
+#define BN_SETFOCUS         6
+#define BN_KILLFOCUS        7
 
 /* Show commands */
 #define SW_HIDE             0
@@ -244,18 +346,41 @@ typedef struct tagCREATESTRUCTA {
 #define SM_CYBORDER         6
 #define SM_CXDLGFRAME       7
 #define SM_CYDLGFRAME       8
+#define SM_CXDOUBLECLK      36
+#define SM_CYDOUBLECLK      37
 #define SM_CXFIXEDFRAME     SM_CXDLGFRAME
 #define SM_CYFIXEDFRAME     SM_CYDLGFRAME
 
+#define GW_HWNDFIRST        0
+#define GW_HWNDLAST         1
 #define GW_HWNDNEXT         2
+#define GW_HWNDPREV         3
+#define GW_OWNER            4
 #define GW_CHILD            5
 
+#define GWL_WNDPROC         (-4)
 #define GWL_HINSTANCE       (-6)
+#define GWL_HWNDPARENT      (-8)
+#define GWL_USERDATA        (-21)
+#define DWLP_MSGRESULT      0
+#define DWL_MSGRESULT       0
 #define GWL_ID              (-12)
 #define GWL_STYLE           (-16)
 #define GWL_EXSTYLE         (-20)
 
 #define COLOR_WINDOW        5
+#define COLOR_WINDOWFRAME   6
+#define COLOR_WINDOWTEXT    8
+#define COLOR_HIGHLIGHT     13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_3DFACE        15
+#define COLOR_BTNSHADOW     16
+#define COLOR_GRAYTEXT      17
+#define COLOR_BTNTEXT       18
+#define COLOR_3DHILIGHT     20
+#define COLOR_BTNHIGHLIGHT  20
+#define COLOR_3DDKSHADOW    21
+#define COLOR_3DLIGHT       22
 #define COLOR_BTNFACE       15
 #define TRANSPARENT         1
 #define OPAQUE              2
@@ -270,7 +395,25 @@ typedef struct tagCREATESTRUCTA {
 #define RT_GROUP_ICON       MAKEINTRESOURCEA(14)
 #define RT_VERSION          MAKEINTRESOURCEA(16)
 
+#define VK_BACK             0x08
 #define VK_TAB              0x09
+#define VK_SHIFT            0x10
+#define VK_CONTROL          0x11
+#define VK_MENU             0x12
+#define VK_SPACE            0x20
+#define VK_PRIOR            0x21
+#define VK_NEXT             0x22
+#define VK_END              0x23
+#define VK_HOME             0x24
+#define VK_LEFT             0x25
+#define VK_UP               0x26
+#define VK_RIGHT            0x27
+#define VK_DOWN             0x28
+#define VK_INSERT           0x2D
+#define VK_DELETE           0x2E
+#define VK_LBUTTON          0x01
+#define VK_RBUTTON          0x02
+#define VK_MBUTTON          0x04
 #define VK_RETURN           0x0D
 #define VK_ESCAPE           0x1B
 
@@ -330,6 +473,81 @@ int WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...);
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
                                DLGPROC dialogProc, LPARAM initParam);
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result);
+
+
+/* More of USER32 */
+HWND WINAPI SetCapture(HWND hwnd);
+BOOL WINAPI ReleaseCapture(void);
+HWND WINAPI GetCapture(void);
+short WINAPI GetKeyState(int virtualKey);
+HWND WINAPI GetActiveWindow(void);
+HWND WINAPI SetActiveWindow(HWND hwnd);
+BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point);
+BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point);
+BOOL WINAPI ValidateRect(HWND hwnd, const RECT *rect);
+BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
+int WINAPI GetWindowTextLengthA(HWND hwnd);
+LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value);
+int WINAPI GetDlgCtrlID(HWND hwnd);
+BOOL WINAPI IsIconic(HWND hwnd);
+BOOL WINAPI IsChild(HWND parent, HWND hwnd);
+BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
+BOOL WINAPI MessageBeep(UINT type);
+#define MB_OK 0x00000000L
+UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
+BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id);
+DWORD WINAPI GetSysColor(int index);
+HBRUSH WINAPI GetSysColorBrush(int index);
+int WINAPI FillRect(HDC dc, const RECT *rect, HBRUSH brush);
+LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove);
+#define PM_NOREMOVE 0
+#define PM_REMOVE 1
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOREDRAW 0x0008
+#define SWP_NOACTIVATE 0x0010
+#define SWP_SHOWWINDOW 0x0040
+#define SWP_HIDEWINDOW 0x0080
+
+/* Dialog boxes */
+typedef struct {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    WORD cdit;
+    short x, y, cx, cy;
+} DLGTEMPLATE, *LPDLGTEMPLATEA;
+typedef const DLGTEMPLATE *LPCDLGTEMPLATEA;
+INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate,
+                                       HWND owner, DLGPROC dialogProc, LPARAM initParam);
+LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg);
+HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect);
+LONG WINAPI GetDialogBaseUnits(void);
+
+/* GDI32 and KERNEL32 */
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
+COLORREF WINAPI SetTextColor(HDC dc, COLORREF colour);
+COLORREF WINAPI SetBkColor(HDC dc, COLORREF colour);
+int WINAPI GetTextFaceA(HDC dc, int count, LPSTR face);
+int WINAPI GetClipBox(HDC dc, LPRECT rect);
+int WINAPI MulDiv(int number, int numerator, int denominator);
+BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy);
+BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);
+BOOL WINAPI IntersectRect(LPRECT out, const RECT *a, const RECT *b);
+BOOL WINAPI IsRectEmpty(const RECT *rect);
+BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon);
+HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom);
+int WINAPI GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase);
+int WINAPI GetRgnBox(HRGN region, LPRECT rect);
+BOOL WINAPI PtInRegion(HRGN region, int x, int y);
+BOOL WINAPI DeleteObject(HGDIOBJ object);
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+#define ERROR 0
 
 /* The start-up of the layer calls the program's WinMain. */
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow);

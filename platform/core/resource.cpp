@@ -1,9 +1,8 @@
 // Resources of the program: found in the compiled resources linked into it,
-// and the icon and cursor loaders over them.
-#include "layer.h"
+// and the icon and cursor loaders over them. Icons are decoded to RGBA once.
+#include "core.h"
 #include "resfile.h"
 
-#include <FL/Fl_RGB_Image.H>
 #include <string.h>
 
 #define LANGUAGE_EN_US 0x0409
@@ -23,11 +22,11 @@ static ResId ToResId(LPCSTR name)
     return id;
 }
 
-int LayerFindResource(LPCSTR type, LPCSTR name, const unsigned char **bytes, unsigned *size)
+int CoreFindResource(LPCSTR type, LPCSTR name, const unsigned char **bytes, unsigned *size)
 {
     ResData found;
-    const uint8_t *file = LayerTestState.Resources ? LayerTestState.Resources : ProgramResources;
-    size_t fileSize = LayerTestState.Resources ? LayerTestState.ResourcesSize : ProgramResourcesSize;
+    const uint8_t *file = CoreHook.Resources ? CoreHook.Resources : ProgramResources;
+    size_t fileSize = CoreHook.Resources ? CoreHook.ResourcesSize : ProgramResourcesSize;
     if (!ResFind(file, fileSize, ToResId(type), ToResId(name), LANGUAGE_EN_US, &found))
         return 0;
     *bytes = found.Bytes;
@@ -38,7 +37,7 @@ int LayerFindResource(LPCSTR type, LPCSTR name, const unsigned char **bytes, uns
 struct LoadedIcon {
     WORD Name;
     HICON__ Handle;
-    uchar Pixels[ICON_PIXELS * 4];
+    unsigned char Pixels[ICON_PIXELS * 4];
 };
 
 static LoadedIcon Icons[MAX_ICONS];
@@ -52,7 +51,7 @@ static int Bit(const uint8_t *row, int x, int bits)
 }
 
 // Turns a bottom-up palette image with its AND mask into RGBA rows.
-static int Decode(const IconImage *image, uchar *out)
+static int Decode(const IconImage *image, unsigned char *out)
 {
     int w = image->Width, h = image->Height, bits = image->BitCount;
     if (w <= 0 || h <= 0 || w * h > ICON_PIXELS || (bits != 1 && bits != 4 && bits != 8))
@@ -67,7 +66,7 @@ static int Decode(const IconImage *image, uchar *out)
                                   : NULL;
         for (int x = 0; x < w; x++) {
             uint32_t index = (uint32_t)Bit(row, x, bits);
-            uchar *p = out + (y * w + x) * 4;
+            unsigned char *p = out + (y * w + x) * 4;
             if (index < image->PaletteSize) {
                 const uint8_t *c = image->Palette + index * 4;
                 p[0] = c[2];
@@ -94,28 +93,29 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
         return NULL;
     const unsigned char *bytes;
     unsigned size;
-    if (!LayerFindResource(RT_GROUP_ICON, name, &bytes, &size))
+    if (!CoreFindResource(RT_GROUP_ICON, name, &bytes, &size))
         return NULL;
     GroupIconEntry entry;
     int count = 0;
     if (!ResReadGroupIcon(bytes, size, &entry, 1, &count) || count < 1)
         return NULL;
-    if (!LayerFindResource(RT_ICON, MAKEINTRESOURCEA(entry.IconId), &bytes, &size))
+    if (!CoreFindResource(RT_ICON, MAKEINTRESOURCEA(entry.IconId), &bytes, &size))
         return NULL;
     IconImage image;
     LoadedIcon *icon = &Icons[IconCount];
     if (!ResParseIconImage(bytes, size, &image) || !Decode(&image, icon->Pixels))
         return NULL;
     icon->Name = number;
-    icon->Handle.Image = new Fl_RGB_Image(icon->Pixels, image.Width, image.Height, 4);
-    icon->Handle.Cursor = 0;
+    icon->Handle.Width = image.Width;
+    icon->Handle.Height = image.Height;
+    icon->Handle.Rgba = icon->Pixels;
     IconCount++;
     return &icon->Handle;
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name)
 {
-    static HICON__ arrow = { NULL, 1 };
+    static HICON__ arrow = { 32, 32, NULL };
     if (instance || name != IDC_ARROW)
         return NULL;
     return &arrow;

@@ -1,5 +1,5 @@
 // Window texts, lstrlenA and wsprintfA.
-#include "layer.h"
+#include "core.h"
 
 #include <stdarg.h>
 #include <string.h>
@@ -9,62 +9,28 @@ int WINAPI lstrlenA(LPCSTR text)
     return text ? (int)strlen(text) : 0;
 }
 
-static int CopyText(const char *from, LPSTR to, int maxCount)
-{
-    if (!to || maxCount <= 0)
-        return 0;
-    int n = (int)strlen(from);
-    if (n > maxCount - 1)
-        n = maxCount - 1;
-    memcpy(to, from, n);
-    to[n] = 0;
-    return n;
-}
-
-// Text of a window: a window with a procedure is asked with WM_GETTEXT, a
-// control answers from its own record.
+// A window's text comes from its procedure, as on Windows.
 int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int maxCount)
 {
-    hwnd = LayerWindow(hwnd);
-    if (!hwnd) {
-        if (text && maxCount > 0)
-            text[0] = 0;
+    if (text && maxCount > 0)
+        text[0] = 0;
+    hwnd = CoreWindow(hwnd);
+    if (!hwnd || !text || maxCount <= 0)
         return 0;
-    }
-    if (hwnd->Proc)
-        return (int)SendMessageA(hwnd, WM_GETTEXT, (WPARAM)maxCount, (LPARAM)text);
-    return CopyText(hwnd->Text, text, maxCount);
+    return (int)SendMessageA(hwnd, WM_GETTEXT, (WPARAM)maxCount, (LPARAM)text);
+}
+
+int WINAPI GetWindowTextLengthA(HWND hwnd)
+{
+    return (int)SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
 }
 
 BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 {
-    hwnd = LayerWindow(hwnd);
+    hwnd = CoreWindow(hwnd);
     if (!hwnd)
         return FALSE;
-    if (hwnd->Proc)
-        return (BOOL)SendMessageA(hwnd, WM_SETTEXT, 0, (LPARAM)text);
-    CopyText(text ? text : "", hwnd->Text, LAYER_MAX_TEXT);
-    LayerControlTextChanged(hwnd);
-    if (hwnd->Kind == KIND_EDIT) {
-        LayerNotifyParent(hwnd, EN_UPDATE);
-        LayerNotifyParent(hwnd, EN_CHANGE);
-    }
-    return TRUE;
-}
-
-// The default handling of the text messages, for DefWindowProcA.
-LRESULT LayerDefTextMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_GETTEXT:
-        return CopyText(hwnd->Text, (LPSTR)lParam, (int)wParam);
-    case WM_GETTEXTLENGTH:
-        return (LRESULT)strlen(hwnd->Text);
-    default: // WM_SETTEXT
-        CopyText(lParam ? (LPCSTR)lParam : "", hwnd->Text, LAYER_MAX_TEXT);
-        LayerControlTextChanged(hwnd);
-        return TRUE;
-    }
+    return (BOOL)SendMessageA(hwnd, WM_SETTEXT, 0, (LPARAM)text);
 }
 
 // wsprintfA: Windows' format language without floating point, at most

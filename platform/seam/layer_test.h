@@ -33,22 +33,30 @@ void LayerTestStopRecording(void);
 int LayerTestEventCount(void);
 const LayerTestEvent *LayerTestEventAt(int index);
 
-// Runs fn once from inside the toolkit's wait, as soon as it waits.
+// Runs fn once from the program's message loop (or a box's), as soon as it
+// takes messages.
 void LayerTestCallSoon(void (*fn)(void *), void *data);
-// Runs fn from inside the toolkit's wait after the given seconds.
+// The same after the given seconds.
 void LayerTestCallLater(double seconds, void (*fn)(void *), void *data);
 
-// Input through the toolkit's own event dispatch: a left click in the
-// middle of a window, a key (a character, or VK_RETURN, VK_ESCAPE, VK_TAB)
-// to the window with the keyboard focus, and text typed character by
-// character into a control after focusing it.
+// Input as the backend reports it, each followed by the messages it brings:
+// a left click in the middle of a window, a key (a character, or
+// VK_RETURN, VK_ESCAPE, VK_TAB, VK_BACK) to the window with the keyboard
+// focus, and text typed character by character into a control after
+// focusing it.
 void LayerTestClick(HWND hwnd);
+// A click of a mouse button (1 left, 2 middle, 3 right) at a client point;
+// -1, -1 is the middle of the window.
+void LayerTestClickAt(HWND hwnd, int x, int y, int button);
 void LayerTestKey(int key);
 void LayerTestType(HWND hwnd, const char *text);
 
 // The resource image DialogBoxParamA and LoadIconA read (a .res file);
 // null restores the program's own.
 void LayerTestSetResources(const unsigned char *bytes, size_t size);
+
+// Runs the queued messages but the quit message (input, posted, paints).
+void LayerTestPump(void);
 
 // Called by GetMessageA each time it is about to wait in the toolkit (the
 // main message loop only, not the modal loop of a box); null removes it.

@@ -1,0 +1,90 @@
+// The window classes: the built-in control classes from one table, and
+// the classes a program registers. A new control class is one file with
+// its window procedure and one line in BuiltInClasses.
+#include "core.h"
+
+#include <string.h>
+#include <strings.h>
+
+struct BuiltInClass {
+    const char *Name;
+    WORD Ordinal;          // its ordinal in dialog templates, 0 for none
+    UINT Style;
+    WNDPROC Proc;
+    int Background;        // COLOR_ index + 1, or 0 for none
+};
+
+static const BuiltInClass BuiltInClasses[] = {
+    { "BUTTON", 0x0080, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW | CS_PARENTDC, ButtonProc, 0 },
+    { "EDIT", 0x0081, CS_DBLCLKS | CS_PARENTDC, EditProc, 0 },
+    { "STATIC", 0x0082, CS_DBLCLKS | CS_PARENTDC, StaticProc, 0 },
+    { "#32770", 0, CS_SAVEBITS | CS_DBLCLKS, DialogClassProc, 0 },
+};
+
+#define BUILT_IN_COUNT (int)(sizeof BuiltInClasses / sizeof BuiltInClasses[0])
+
+static WindowClass Classes[CORE_MAX_CLASSES];
+static int ClassCount, BuiltInsRegistered;
+
+void CoreRegisterBuiltInClasses(void)
+{
+    if (BuiltInsRegistered)
+        return;
+    BuiltInsRegistered = 1;
+    for (int i = 0; i < BUILT_IN_COUNT; i++) {
+        WindowClass *c = &Classes[ClassCount++];
+        memset(c, 0, sizeof *c);
+        strcpy(c->Name, BuiltInClasses[i].Name);
+        c->Info.style = BuiltInClasses[i].Style;
+        c->Info.lpfnWndProc = BuiltInClasses[i].Proc;
+        c->Info.hCursor = LoadCursorA(NULL, IDC_ARROW);
+        c->Info.hbrBackground = (HBRUSH)(UINT_PTR)BuiltInClasses[i].Background;
+        c->Info.lpszClassName = c->Name;
+        c->Ordinal = BuiltInClasses[i].Ordinal;
+    }
+}
+
+// A class the program registered comes before a built-in one of the same name.
+const WindowClass *CoreFindClass(LPCSTR name)
+{
+    CoreRegisterBuiltInClasses();
+    if (!name || IS_INTRESOURCE(name))
+        return NULL;
+    for (int i = ClassCount - 1; i >= 0; i--)
+        if (!strcasecmp(Classes[i].Name, name))
+            return &Classes[i];
+    return NULL;
+}
+
+LPCSTR CoreClassForOrdinal(WORD ordinal)
+{
+    for (int i = 0; i < BUILT_IN_COUNT; i++)
+        if (BuiltInClasses[i].Ordinal && BuiltInClasses[i].Ordinal == ordinal)
+            return BuiltInClasses[i].Name;
+    return NULL;
+}
+
+ATOM WINAPI RegisterClassA(const WNDCLASSA *wc)
+{
+    CoreRegisterBuiltInClasses();
+    if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !wc->lpfnWndProc ||
+        ClassCount == CORE_MAX_CLASSES || strlen(wc->lpszClassName) >= sizeof Classes[0].Name)
+        return 0;
+    // A name the program has registered already is refused; a built-in name is not.
+    for (int i = BUILT_IN_COUNT; i < ClassCount; i++)
+        if (!strcasecmp(Classes[i].Name, wc->lpszClassName))
+            return 0;
+    WindowClass *c = &Classes[ClassCount++];
+    memset(c, 0, sizeof *c);
+    strcpy(c->Name, wc->lpszClassName);
+    c->Info = *wc;
+    c->Info.lpszClassName = c->Name;
+    return (ATOM)(0xC000 + ClassCount - 1);
+}
+
+// Forgets the program's classes, for a test that starts the program again.
+void CoreResetClasses(void)
+{
+    if (BuiltInsRegistered)
+        ClassCount = BUILT_IN_COUNT;
+}

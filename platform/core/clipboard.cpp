@@ -1,0 +1,25 @@
+// The clipboard as the edit control sees it: text in the ANSI code page,
+// held by the backend as UTF-8.
+#include "core.h"
+
+#include <stdlib.h>
+
+int CoreClipboardGet(char *ansi, int size)
+{
+    static char utf8[4 * 30000 + 4];
+    int n = BackendPaste(utf8, sizeof utf8);
+    if (n < 0)
+        return -1;
+    return AnsiFromUtf8(utf8, n, ansi, size);
+}
+
+void CoreClipboardSet(const char *ansi, int length)
+{
+    int size = 3 * length + 1;
+    char *utf8 = (char *)malloc((size_t)size);
+    if (!utf8)
+        return;
+    int n = Utf8FromAnsi(ansi, length, utf8, size);
+    BackendCopy(utf8, n);
+    free(utf8);
+}

@@ -1,0 +1,181 @@
+// Internals of the layer's core, shared by its source files: the window
+// record, classes, regions, device contexts and fonts. Nothing here knows a
+// toolkit; what reaches the screen goes through backend.h.
+#ifndef VASKEREL_CORE_H
+#define VASKEREL_CORE_H
+
+#include <windows.h>
+#include "../backend.h"
+
+#define CORE_MAX_WINDOWS 128
+#define CORE_MAX_CLASSES 16
+#define CORE_REGION_MAX 16
+
+// A region: disjoint rectangles; past CORE_REGION_MAX pieces it widens to
+// its bounding box, which paints more than asked but never less.
+struct Region {
+    int Count;
+    RECT Rects[CORE_REGION_MAX];
+};
+
+struct WindowClass {
+    char Name[64];
+    WNDCLASSA Info;
+    WORD Ordinal;          // dialog-template ordinal of a built-in class, else 0
+};
+
+struct HFONT__ {
+    int PixelSize;         // 96-dpi pixels of the sans face
+    int Measured;
+    TEXTMETRICA Metrics;
+};
+
+struct HBRUSH__ {
+    int SysColour;         // COLOR_ index
+};
+
+struct HICON__ {
+    int Width, Height;
+    const unsigned char *Rgba;   // null for the arrow cursor
+};
+
+struct HWND__ {
+    int Alive;
+    int Destroying;
+    const WindowClass *Class;
+    WNDPROC Proc;
+    HWND Parent;           // for a child window
+    HWND Owner;            // for a top-level window that has one
+    DWORD Style, ExStyle;
+    int Id;
+    HINSTANCE Instance;
+    RECT Window;           // screen coordinates for a top-level window, the parent's client coordinates for a child
+    RECT Frame;            // widths of the non-client edges: left, top (caption included), right, bottom
+    Region Update;         // client coordinates
+    int UpdateErase;       // the update region still wants its background erased
+    int UpdateFrame;       // the non-client area wants WM_NCPAINT
+    HFONT Font;            // WM_SETFONT of a control, null for the system font
+    char *Text;            // the window text, always NUL-terminated
+    int TextLength, TextCapacity;
+    BackendSurface *Surface;   // top-level windows only
+    int SurfaceFramed;     // the surface is the client area (the toolkit draws the frame)
+    void *Data;            // a built-in class's own state, owned by its procedure
+    LONG_PTR UserData;     // DWLP_MSGRESULT of a dialog box
+    // dialog boxes
+    DLGPROC DialogProc;
+    int DialogEnded;
+    INT_PTR DialogResult;
+    HWND DialogFocus;      // the control that had the focus when the box was deactivated
+    int DialogOwnerDisabled;   // the box disabled its owner and enables it again
+};
+
+struct HDC__ {
+    int InUse;
+    HWND Window;
+    int FromPaint;
+    int BkMode;
+    COLORREF TextColour, BkColour;
+    HFONT Font;
+    POINT Origin;          // the client origin in surface coordinates
+    Region Clip;           // surface coordinates
+};
+
+// Windows and classes (window.cpp, classes.cpp)
+HWND CoreWindow(HWND hwnd);         // hwnd when it names a live window, else null
+HWND CoreTopLevel(HWND hwnd);
+HWND CoreChildAt(HWND parent, int index);   // in creation order
+int CoreIsVisible(HWND hwnd);       // the window and its parents are visible
+void CoreClientToSurface(HWND hwnd, POINT *p);   // client point to its top-level's surface
+void CoreClientRect(HWND hwnd, RECT *r);
+void CoreSetWindowText(HWND hwnd, const char *text, int length);
+void CoreFrameFor(DWORD style, DWORD exStyle, int child, RECT *frame);
+void CoreRegisterBuiltInClasses(void);
+const WindowClass *CoreFindClass(LPCSTR name);
+LPCSTR CoreClassForOrdinal(WORD ordinal);
+int CoreWindowIndex(HWND hwnd);
+HWND CoreWindowAt(int index);       // by table index, live or not
+void CoreResetWindows(void);
+
+// The built-in classes' procedures, one file each.
+LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Messages (message.cpp, input.cpp)
+LRESULT CoreCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void CorePostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void CoreNotifyParent(HWND control, WORD code);
+void CoreResetMessages(void);
+void CoreResetInput(void);
+HWND CoreActiveWindow(void);
+void CoreActivate(HWND top);
+void CoreWindowGone(HWND hwnd);     // forget focus, capture and activation of a dying window
+int CoreKeyDown(int virtualKey);
+void CorePumpEvents(void);
+void CorePostKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char *chars);
+void CoreMinimized(HWND hwnd, int minimized);
+void CoreMoved(HWND hwnd, int x, int y);
+int CoreProcDepth(void);
+extern int CoreModalDepth;           // modal loops running
+void CoreResetClasses(void);
+int CoreDueTimer(MSG *msg, HWND hwnd);
+int CoreTimerWait(void);
+void CoreResetTimers(void);
+
+// Painting (paint.cpp, region.cpp, gdi.cpp)
+void RegionEmpty(Region *r);
+int RegionIsEmpty(const Region *r);
+void RegionSetRect(Region *r, const RECT *rect);
+void RegionAddRect(Region *r, const RECT *rect);
+void RegionSubtractRect(Region *r, const RECT *rect);
+void RegionIntersectRect(Region *r, const RECT *rect);
+void RegionOffset(Region *r, int dx, int dy);
+void RegionBox(const Region *r, RECT *box);
+int RectIsEmpty(const RECT *r);
+int IntersectRectangles(RECT *out, const RECT *a, const RECT *b);
+void CoreInvalidate(HWND hwnd, const RECT *rect, int erase, int frame, int children);
+HWND CoreNextToPaint(void);
+void CoreDrawFrame(HWND hwnd);      // the non-client area: borders, the modal frame
+void CoreFillRect(HDC dc, const RECT *r, COLORREF colour);   // client coordinates of the DC
+COLORREF CoreSysColour(int index);
+COLORREF CoreBrushColour(HBRUSH brush);
+HDC CoreTakeDC(HWND hwnd, int fromPaint);
+void CoreGiveBackDC(HDC dc);
+HDC CoreDC(HDC dc);                 // dc when it is a live context, else null
+
+// Fonts (font.cpp)
+HFONT CoreSystemFont(void);
+HFONT CoreDialogFont(void);
+const TEXTMETRICA *CoreFontMetrics(HFONT font);
+int CoreTextWidth(HFONT font, const char *text, int length);
+void CoreDialogBaseUnits(int *cx, int *cy);
+extern void (*CoreMetricsHook)(TEXTMETRICA *metrics);   // tests only
+
+// Text (text.cpp, ansi.cpp)
+int AnsiFromUtf8(const char *utf8, int length, char *ansi, int size);
+int Utf8FromAnsi(const char *ansi, int length, char *utf8, int size);
+
+// The clipboard in the ANSI code page (clipboard.cpp)
+int CoreClipboardGet(char *ansi, int size);
+void CoreClipboardSet(const char *ansi, int length);
+
+// Resources (resource.cpp)
+int CoreFindResource(LPCSTR type, LPCSTR name, const unsigned char **bytes, unsigned *size);
+
+// Hooks for the test seam and the benchmark build, null in the program.
+struct CoreHooks {
+    void (*MessageEnter)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int fromDefProc, int *slot);
+    void (*MessageLeave)(int slot, LRESULT result);
+    void (*Invalidated)(HWND hwnd, const RECT *rect, BOOL erase);
+    void (*BeforeWait)(void);
+    void (*Presented)(HWND top);
+    void (*ScreenSize)(int *width, int *height);
+    const unsigned char *Resources;
+    size_t ResourcesSize;
+};
+extern CoreHooks CoreHook;
+
+#define CORE_RGB(r, g, b) ((COLORREF)((r) | ((g) << 8) | ((b) << 16)))
+
+#endif

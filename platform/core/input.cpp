@@ -1,0 +1,459 @@
+// Input: the backend's events, queued as they come and turned into
+// messages when the queue is read; the keyboard focus, the mouse capture,
+// the active window and the state of the keys.
+#include "core.h"
+
+#include <string.h>
+
+#define EVENTS_SIZE 256
+
+enum { EVENT_MOUSE, EVENT_KEY, EVENT_EXPOSE, EVENT_CLOSE, EVENT_MOVE, EVENT_MINIMIZE, EVENT_ACTIVATE };
+
+struct RawEvent {
+    int Kind;
+    HWND Window;
+    int A, B, X, Y, Modifiers, Flag;
+    char Text[8];
+    BackendRect Rect;
+};
+
+static RawEvent Events[EVENTS_SIZE];
+static int EventHead, EventCount;
+static HWND Focus, Capture, Active;
+static unsigned char KeyDown[256];
+static int Modifiers;
+static int ButtonsDown;          // MK_LBUTTON | MK_MBUTTON | MK_RBUTTON
+static HWND LastClickWindow;
+
+void CorePostKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char *chars);
+void CoreMinimized(HWND hwnd, int minimized);
+void CoreMoved(HWND hwnd, int x, int y);
+
+static RawEvent *NewEvent(int kind, HWND window)
+{
+    if (EventCount == EVENTS_SIZE)
+        return NULL;
+    RawEvent *e = &Events[(EventHead + EventCount++) % EVENTS_SIZE];
+    memset(e, 0, sizeof *e);
+    e->Kind = kind;
+    e->Window = window;
+    return e;
+}
+
+void CoreMouseEvent(HWND__ *window, int kind, int button, int x, int y, int modifiers, int doubleClick)
+{
+    RawEvent *e = NewEvent(EVENT_MOUSE, window);
+    if (!e)
+        return;
+    e->A = kind;
+    e->B = button;
+    e->X = x;
+    e->Y = y;
+    e->Modifiers = modifiers;
+    e->Flag = doubleClick;
+}
+
+void CoreKeyEvent(HWND__ *window, int down, int virtualKey, int repeat, const char *text, int modifiers)
+{
+    RawEvent *e = NewEvent(EVENT_KEY, window);
+    if (!e)
+        return;
+    e->A = down;
+    e->B = virtualKey & 0xFF;
+    e->Flag = repeat;
+    e->Modifiers = modifiers;
+    if (text)
+        strncpy(e->Text, text, sizeof e->Text - 1);
+}
+
+void CoreExposeEvent(HWND__ *window, const BackendRect *rect)
+{
+    RawEvent *e = NewEvent(EVENT_EXPOSE, window);
+    if (e)
+        e->Rect = *rect;
+}
+
+void CoreCloseEvent(HWND__ *window)
+{
+    NewEvent(EVENT_CLOSE, window);
+}
+
+void CoreMoveEvent(HWND__ *window, int x, int y)
+{
+    RawEvent *e = NewEvent(EVENT_MOVE, window);
+    if (e) {
+        e->X = x;
+        e->Y = y;
+    }
+}
+
+void CoreMinimizeEvent(HWND__ *window, int minimized)
+{
+    RawEvent *e = NewEvent(EVENT_MINIMIZE, window);
+    if (e)
+        e->A = minimized;
+}
+
+void CoreActivateEvent(HWND__ *window, int active)
+{
+    RawEvent *e = NewEvent(EVENT_ACTIVATE, window);
+    if (e)
+        e->A = active;
+}
+
+void CoreResetInput(void)
+{
+    EventHead = EventCount = 0;
+    Focus = Capture = Active = NULL;
+    memset(KeyDown, 0, sizeof KeyDown);
+    Modifiers = ButtonsDown = 0;
+    LastClickWindow = NULL;
+}
+
+int CoreKeyDown(int virtualKey)
+{
+    return KeyDown[virtualKey & 0xFF];
+}
+
+short WINAPI GetKeyState(int virtualKey)
+{
+    return KeyDown[virtualKey & 0xFF] ? (short)0x8000 : 0;
+}
+
+// The visible, deepest child of hwnd at a client point of hwnd.
+static HWND ChildAt(HWND hwnd, POINT *p)
+{
+    for (;;) {
+        HWND found = NULL;
+        for (int i = 0;; i++) {
+            HWND c = CoreChildAt(hwnd, i);
+            if (!c)
+                break;
+            if ((c->Style & WS_VISIBLE) && p->x >= c->Window.left && p->x < c->Window.right &&
+                p->y >= c->Window.top && p->y < c->Window.bottom)
+                found = c;   // the last created is on top
+        }
+        if (!found)
+            return hwnd;
+        // A static without SS_NOTIFY lets the mouse through to its parent.
+        if (found->Class && !strcmp(found->Class->Name, "STATIC"))
+            return hwnd;
+        p->x -= found->Window.left + found->Frame.left;
+        p->y -= found->Window.top + found->Frame.top;
+        hwnd = found;
+    }
+}
+
+static int HasDisabledAncestor(HWND hwnd)
+{
+    for (; hwnd; hwnd = hwnd->Parent)
+        if (hwnd->Style & WS_DISABLED)
+            return 1;
+    return 0;
+}
+
+static WPARAM MouseKeys(void)
+{
+    WPARAM keys = (WPARAM)ButtonsDown;
+    if (Modifiers & CORE_SHIFT)
+        keys |= MK_SHIFT;
+    if (Modifiers & CORE_CONTROL)
+        keys |= MK_CONTROL;
+    return keys;
+}
+
+static void SetModifierKeys(int modifiers)
+{
+    Modifiers = modifiers;
+    KeyDown[VK_SHIFT] = (modifiers & CORE_SHIFT) != 0;
+    KeyDown[VK_CONTROL] = (modifiers & CORE_CONTROL) != 0;
+    KeyDown[VK_MENU] = (modifiers & CORE_ALT) != 0;
+}
+
+static const UINT DownMessages[] = { 0, WM_LBUTTONDOWN, WM_MBUTTONDOWN, WM_RBUTTONDOWN };
+static const UINT UpMessages[] = { 0, WM_LBUTTONUP, WM_MBUTTONUP, WM_RBUTTONUP };
+static const UINT DoubleMessages[] = { 0, WM_LBUTTONDBLCLK, WM_MBUTTONDBLCLK, WM_RBUTTONDBLCLK };
+static const int ButtonBits[] = { 0, MK_LBUTTON, MK_MBUTTON, MK_RBUTTON };
+static const int ButtonKeys[] = { 0, VK_LBUTTON, VK_MBUTTON, VK_RBUTTON };
+
+static void Mouse(const RawEvent *e)
+{
+    HWND top = CoreWindow(e->Window);
+    if (!top)
+        return;
+    SetModifierKeys(e->Modifiers);
+    int button = e->B >= 1 && e->B <= 3 ? e->B : 0;
+    if (e->A == CORE_MOUSE_DOWN && button) {
+        ButtonsDown |= ButtonBits[button];
+        KeyDown[ButtonKeys[button]] = 1;
+    } else if (e->A == CORE_MOUSE_UP && button) {
+        ButtonsDown &= ~ButtonBits[button];
+        KeyDown[ButtonKeys[button]] = 0;
+    }
+    // From surface to the top-level window's client coordinates.
+    POINT p = { e->X, e->Y };
+    if (!top->SurfaceFramed) {
+        p.x -= top->Frame.left;
+        p.y -= top->Frame.top;
+    }
+    HWND target;
+    if (CoreWindow(Capture)) {
+        POINT screen = p;
+        ClientToScreen(top, &screen);
+        ScreenToClient(Capture, &screen);
+        p = screen;
+        target = Capture;
+    } else {
+        RECT client;
+        CoreClientRect(top, &client);
+        if (p.x < 0 || p.y < 0 || p.x >= client.right || p.y >= client.bottom)
+            return;   // on the frame, which the toolkit handles
+        // A disabled window takes no mouse input at all.
+        if (top->Style & WS_DISABLED)
+            return;
+        target = ChildAt(top, &p);
+        if (HasDisabledAncestor(target))
+            return;
+        if (e->A == CORE_MOUSE_DOWN && Active != top)
+            CoreActivate(top);
+    }
+    UINT message = WM_MOUSEMOVE;
+    if (e->A == CORE_MOUSE_DOWN && button) {
+        int dbl = e->Flag && target == LastClickWindow && target->Class &&
+                  (target->Class->Info.style & CS_DBLCLKS);
+        message = dbl ? DoubleMessages[button] : DownMessages[button];
+        LastClickWindow = target;
+    } else if (e->A == CORE_MOUSE_UP && button)
+        message = UpMessages[button];
+    CorePostInput(target, message, MouseKeys(), MAKELONG(p.x, p.y));
+}
+
+static int IsLetter(int vk)
+{
+    return vk >= 'A' && vk <= 'Z';
+}
+
+static void Key(const RawEvent *e)
+{
+    SetModifierKeys(e->Modifiers);
+    int vk = e->B;
+    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
+        KeyDown[vk] = e->A != 0;
+    int repeat = e->A && (e->Flag || KeyDown[vk]);
+    KeyDown[vk] = e->A != 0;
+    HWND target = CoreWindow(Focus);
+    int alt = (e->Modifiers & CORE_ALT) != 0;
+    // With no focus, keys go to the active window as system keys.
+    int system = alt || !target;
+    if (!target)
+        target = CoreWindow(Active);
+    if (!target || HasDisabledAncestor(target))
+        return;
+    LPARAM lParam = 1 | ((LPARAM)(vk & 0xFF) << 16);
+    if (alt)
+        lParam |= 1 << 29;
+    if (repeat || !e->A)
+        lParam |= 1 << 30;
+    if (!e->A)
+        lParam |= (LPARAM)1 << 31;
+    char chars[4] = { 0, 0, 0, 0 };
+    if (e->A) {
+        if (vk == VK_RETURN)
+            chars[0] = '\r';
+        else if (vk == VK_BACK)
+            chars[0] = 8;
+        else if (vk == VK_ESCAPE)
+            chars[0] = 27;
+        else if (vk == VK_TAB)
+            chars[0] = '\t';
+        else if ((e->Modifiers & CORE_CONTROL) && !alt) {
+            // Control with a letter types its control character, with
+            // anything else nothing.
+            if (IsLetter(vk))
+                chars[0] = (char)(vk - 'A' + 1);
+        } else if (e->Text[0])
+            AnsiFromUtf8(e->Text, -1, chars, sizeof chars);
+    }
+    UINT message;
+    if (system)
+        message = e->A ? WM_SYSKEYDOWN : WM_SYSKEYUP;
+    else
+        message = e->A ? WM_KEYDOWN : WM_KEYUP;
+    CorePostKey(target, message, (WPARAM)vk, lParam, chars);
+}
+
+// Turns the backend's queued events into messages and state.
+void CorePumpEvents(void)
+{
+    while (EventCount) {
+        RawEvent e = Events[EventHead];
+        EventHead = (EventHead + 1) % EVENTS_SIZE;
+        EventCount--;
+        HWND w = CoreWindow(e.Window);
+        switch (e.Kind) {
+        case EVENT_MOUSE:
+            Mouse(&e);
+            break;
+        case EVENT_KEY:
+            Key(&e);
+            break;
+        case EVENT_EXPOSE:
+            if (w) {
+                // What the screen lost is painted again, frame and children too.
+                RECT r = { e.Rect.Left, e.Rect.Top, e.Rect.Right, e.Rect.Bottom };
+                if (!w->SurfaceFramed) {
+                    w->UpdateFrame = 1;
+                    OffsetRect(&r, -w->Frame.left, -w->Frame.top);
+                }
+                CoreInvalidate(w, &r, TRUE, FALSE, TRUE);
+            }
+            break;
+        case EVENT_CLOSE:
+            // The close box: the window's system command, if it takes input.
+            if (w && !(w->Style & WS_DISABLED))
+                PostMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case EVENT_MOVE:
+            if (w)
+                CoreMoved(w, e.X, e.Y);
+            break;
+        case EVENT_MINIMIZE:
+            if (w)
+                CoreMinimized(w, e.A);
+            break;
+        case EVENT_ACTIVATE:
+            // The window manager gave a window the focus: it becomes the
+            // active window if it may take input.
+            if (w && e.A && Active != w && !(w->Style & WS_DISABLED) && (w->Style & WS_VISIBLE))
+                CoreActivate(w);
+            break;
+        }
+    }
+}
+
+HWND WINAPI GetFocus(void)
+{
+    return CoreWindow(Focus);
+}
+
+HWND WINAPI SetFocus(HWND hwnd)
+{
+    HWND previous = CoreWindow(Focus);
+    if (hwnd) {
+        hwnd = CoreWindow(hwnd);
+        if (!hwnd || HasDisabledAncestor(hwnd))
+            return NULL;
+        if (hwnd == previous)
+            return previous;
+        HWND top = CoreTopLevel(hwnd);
+        if (top != Active)
+            CoreActivate(top);
+        if (CoreWindow(Focus) == hwnd)
+            return previous;
+    }
+    Focus = hwnd;
+    if (previous && CoreWindow(previous))
+        SendMessageA(previous, WM_KILLFOCUS, (WPARAM)hwnd, 0);
+    if (hwnd && CoreWindow(hwnd) && Focus == hwnd)
+        SendMessageA(hwnd, WM_SETFOCUS, (WPARAM)previous, 0);
+    return previous;
+}
+
+HWND WINAPI GetCapture(void)
+{
+    return CoreWindow(Capture);
+}
+
+HWND WINAPI SetCapture(HWND hwnd)
+{
+    HWND previous = CoreWindow(Capture);
+    Capture = CoreWindow(hwnd);
+    if (previous && previous != Capture)
+        SendMessageA(previous, WM_CAPTURECHANGED, 0, (LPARAM)Capture);
+    return previous;
+}
+
+BOOL WINAPI ReleaseCapture(void)
+{
+    HWND previous = CoreWindow(Capture);
+    Capture = NULL;
+    if (previous)
+        SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND WINAPI GetActiveWindow(void)
+{
+    return CoreWindow(Active);
+}
+
+HWND CoreActiveWindow(void)
+{
+    return CoreWindow(Active);
+}
+
+HWND WINAPI SetActiveWindow(HWND hwnd)
+{
+    HWND previous = CoreWindow(Active);
+    hwnd = CoreTopLevel(CoreWindow(hwnd));
+    if (hwnd && !(hwnd->Style & WS_DISABLED))
+        CoreActivate(hwnd);
+    return previous;
+}
+
+// Makes top the active window (null: none), with Windows' messages: the
+// old window is told first, then the new one, whose default handling of
+// WM_ACTIVATE sets the focus.
+void CoreActivate(HWND top)
+{
+    HWND old = CoreWindow(Active);
+    top = CoreWindow(top);
+    if (old == top)
+        return;
+    Active = top;
+    if (old) {
+        SendMessageA(old, WM_NCACTIVATE, FALSE, 0);
+        if (CoreWindow(old))
+            SendMessageA(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (old->Style & WS_MINIMIZE) != 0), (LPARAM)top);
+        if (!top && CoreWindow(old))
+            SendMessageA(old, WM_ACTIVATEAPP, FALSE, 0);
+    }
+    if (Focus && CoreWindow(Focus) && CoreTopLevel(Focus) == old && old != top) {
+        HWND lost = Focus;
+        Focus = NULL;
+        if (CoreWindow(lost))
+            SendMessageA(lost, WM_KILLFOCUS, 0, 0);
+    }
+    if (top && Active == top) {
+        if (!old)
+            SendMessageA(top, WM_ACTIVATEAPP, TRUE, 0);
+        if (CoreWindow(top))
+            SendMessageA(top, WM_NCACTIVATE, TRUE, 0);
+        if (CoreWindow(top))
+            SendMessageA(top, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, (top->Style & WS_MINIMIZE) != 0), (LPARAM)old);
+    }
+}
+
+void CoreWindowGone(HWND hwnd)
+{
+    if (Capture == hwnd)
+        Capture = NULL;
+    if (Focus == hwnd)
+        Focus = NULL;
+    if (LastClickWindow == hwnd)
+        LastClickWindow = NULL;
+    if (Active == hwnd) {
+        // The owner takes the activation back, as on Windows.
+        HWND owner = hwnd->Owner && CoreWindow(hwnd->Owner) && (hwnd->Owner->Style & WS_VISIBLE) &&
+                             !hwnd->Owner->Destroying ? hwnd->Owner : NULL;
+        Active = NULL;
+        if (owner)
+            CoreActivate(owner);
+    }
+}
+
+BOOL WINAPI MessageBeep(UINT type)
+{
+    (void)type;
+    return TRUE;
+}

@@ -1,0 +1,351 @@
+// The message queue of the one thread: posted messages, the quit flag,
+// input, and WM_PAINT for a window with an update region, taken in that
+// order by GetMessageA and PeekMessageA; sending, dispatching, and the
+// default window procedure.
+#include "core.h"
+
+#include <string.h>
+
+#define QUEUE_SIZE 512
+
+struct Queue {
+    MSG Messages[QUEUE_SIZE];
+    char Chars[QUEUE_SIZE][4];   // what a key message types, for TranslateMessage
+    int Head, Count;
+};
+
+static Queue Posted, Input;
+static int QuitPending, QuitCode;
+static int ProcDepth;
+static MSG LastKey;              // the key message GetMessageA gave out last
+static char LastKeyChars[4];
+int CoreModalDepth;
+
+CoreHooks CoreHook;
+
+void CorePumpEvents(void);
+
+static int Push(Queue *q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char *chars)
+{
+    if (q->Count == QUEUE_SIZE)
+        return 0;
+    int at = (q->Head + q->Count++) % QUEUE_SIZE;
+    MSG *m = &q->Messages[at];
+    memset(m, 0, sizeof *m);
+    m->hwnd = hwnd;
+    m->message = message;
+    m->wParam = wParam;
+    m->lParam = lParam;
+    m->time = BackendTime();
+    memset(q->Chars[at], 0, sizeof q->Chars[at]);
+    if (chars)
+        strncpy(q->Chars[at], chars, sizeof q->Chars[at] - 1);
+    return 1;
+}
+
+static int Matches(const MSG *m, HWND hwnd, UINT first, UINT last)
+{
+    if (hwnd && m->hwnd != hwnd && !IsChild(hwnd, m->hwnd))
+        return 0;
+    if ((first || last) && (m->message < first || m->message > last))
+        return 0;
+    return 1;
+}
+
+// Takes (or only looks at) the first message of q that passes the filter.
+static int Take(Queue *q, MSG *msg, HWND hwnd, UINT first, UINT last, int remove, char *chars)
+{
+    for (int i = 0; i < q->Count; i++) {
+        int at = (q->Head + i) % QUEUE_SIZE;
+        if (!Matches(&q->Messages[at], hwnd, first, last))
+            continue;
+        *msg = q->Messages[at];
+        if (chars)
+            memcpy(chars, q->Chars[at], 4);
+        if (remove) {
+            for (int j = i; j > 0; j--) {
+                int to = (q->Head + j) % QUEUE_SIZE, from = (q->Head + j - 1) % QUEUE_SIZE;
+                q->Messages[to] = q->Messages[from];
+                memcpy(q->Chars[to], q->Chars[from], 4);
+            }
+            q->Head = (q->Head + 1) % QUEUE_SIZE;
+            q->Count--;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+void CoreResetMessages(void)
+{
+    Posted.Head = Posted.Count = 0;
+    Input.Head = Input.Count = 0;
+    QuitPending = QuitCode = 0;
+    memset(&LastKey, 0, sizeof LastKey);
+}
+
+void CorePostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Push(&Input, hwnd, message, wParam, lParam, NULL);
+}
+
+void CorePostKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char *chars)
+{
+    Push(&Input, hwnd, message, wParam, lParam, chars);
+}
+
+// The next message in Windows' order: posted, the quit message, input, paint.
+static int NextMessage(MSG *msg, HWND hwnd, UINT first, UINT last, int remove)
+{
+    CorePumpEvents();
+    if (Take(&Posted, msg, hwnd, first, last, remove, NULL))
+        return 1;
+    if (QuitPending && !hwnd && (!first && !last)) {
+        memset(msg, 0, sizeof *msg);
+        msg->message = WM_QUIT;
+        msg->wParam = (WPARAM)QuitCode;
+        msg->time = BackendTime();
+        if (remove)
+            QuitPending = 0;
+        return 1;
+    }
+    char chars[4];
+    if (Take(&Input, msg, hwnd, first, last, remove, chars)) {
+        // The target may have gone since the event was queued.
+        if (remove && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)) {
+            LastKey = *msg;
+            memcpy(LastKeyChars, chars, sizeof chars);
+        }
+        return 1;
+    }
+    if (!first || (first <= WM_PAINT && last >= WM_PAINT)) {
+        HWND paint = CoreNextToPaint();
+        if (paint && (!hwnd || paint == hwnd || IsChild(hwnd, paint))) {
+            memset(msg, 0, sizeof *msg);
+            msg->hwnd = paint;
+            msg->message = WM_PAINT;
+            msg->time = BackendTime();
+            return 1;
+        }
+    }
+    if ((!first || (first <= WM_TIMER && last >= WM_TIMER)) && CoreDueTimer(msg, hwnd))
+        return 1;
+    return 0;
+}
+
+BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
+{
+    if (!msg)
+        return -1;
+    for (;;) {
+        if (NextMessage(msg, hwnd, first, last, 1))
+            return msg->message != WM_QUIT;
+        if (CoreHook.BeforeWait && !CoreModalDepth) {
+            CoreHook.BeforeWait();
+            if (NextMessage(msg, hwnd, first, last, 1))
+                return msg->message != WM_QUIT;
+        }
+        BackendWait(CoreTimerWait());
+    }
+}
+
+BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove)
+{
+    if (!msg)
+        return FALSE;
+    return NextMessage(msg, hwnd, first, last, (remove & PM_REMOVE) != 0);
+}
+
+// Characters of a key go to the same window as the key, ahead of input.
+BOOL WINAPI TranslateMessage(const MSG *msg)
+{
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return FALSE;
+    if (msg->hwnd != LastKey.hwnd || msg->message != LastKey.message ||
+        msg->wParam != LastKey.wParam || msg->lParam != LastKey.lParam || !LastKeyChars[0])
+        return FALSE;
+    UINT charMessage = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    for (int i = 0; i < 4 && LastKeyChars[i]; i++)
+        Push(&Posted, msg->hwnd, charMessage, (unsigned char)LastKeyChars[i], msg->lParam, NULL);
+    LastKeyChars[0] = 0;
+    return TRUE;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG *msg)
+{
+    if (!msg)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        return 0;
+    }
+    if (!CoreWindow(msg->hwnd))
+        return 0;
+    return CoreCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (hwnd && !CoreWindow(hwnd))
+        return FALSE;
+    if (!Push(&Posted, hwnd, message, wParam, lParam, NULL))
+        return FALSE;
+    BackendWake();
+    return TRUE;
+}
+
+void WINAPI PostQuitMessage(int exitCode)
+{
+    QuitPending = 1;
+    QuitCode = exitCode;
+    BackendWake();
+}
+
+LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    hwnd = CoreWindow(hwnd);
+    return hwnd ? CoreCallProc(hwnd, message, wParam, lParam) : 0;
+}
+
+LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return SendMessageA(GetDlgItem(dialog, id), message, wParam, lParam);
+}
+
+LRESULT CoreCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    int slot = -1;
+    if (CoreHook.MessageEnter)
+        CoreHook.MessageEnter(hwnd, message, wParam, lParam, 0, &slot);
+    ProcDepth++;
+    LRESULT result = hwnd->Proc ? hwnd->Proc(hwnd, message, wParam, lParam) : 0;
+    ProcDepth--;
+    if (CoreHook.MessageLeave)
+        CoreHook.MessageLeave(slot, result);
+    return result;
+}
+
+int CoreProcDepth(void)
+{
+    return ProcDepth;
+}
+
+void CoreNotifyParent(HWND control, WORD code)
+{
+    if (control && control->Parent)
+        SendMessageA(control->Parent, WM_COMMAND, MAKEWPARAM(control->Id, code), (LPARAM)control);
+}
+
+static LRESULT CopyText(HWND w, WPARAM size, LPARAM buffer)
+{
+    char *to = (char *)buffer;
+    int max = (int)size;
+    if (!to || max <= 0)
+        return 0;
+    int n = w->TextLength < max - 1 ? w->TextLength : max - 1;
+    memcpy(to, w->Text ? w->Text : "", (size_t)n);
+    to[n] = 0;
+    return n;
+}
+
+static LRESULT ControlColour(WPARAM dc, int background)
+{
+    SetTextColor((HDC)dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor((HDC)dc, GetSysColor(background));
+    return (LRESULT)GetSysColorBrush(background);
+}
+
+static LRESULT DefaultMessage(HWND w, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_NCCREATE: {
+        const CREATESTRUCTA *cs = (const CREATESTRUCTA *)lParam;
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+            CoreSetWindowText(w, cs->lpszName, -1);
+        if (w->Surface)
+            BackendSetTitle(w->Surface, w->Text);
+        return TRUE;
+    }
+    case WM_CLOSE:
+        DestroyWindow(w);
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+            SendMessageA(w, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(w, SW_MINIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(w, SW_RESTORE);
+            break;
+        }
+        return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 asks the top-level window to close.
+        if (wParam == 0x73 && (lParam & (1 << 29)))
+            SendMessageA(CoreTopLevel(w), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_GETTEXT:
+        return CopyText(w, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return w->TextLength;
+    case WM_SETTEXT: {
+        CoreSetWindowText(w, (LPCSTR)lParam, -1);
+        if (w->Surface) {
+            char utf8[1024];
+            Utf8FromAnsi(w->Text, w->TextLength, utf8, sizeof utf8);
+            BackendSetTitle(w->Surface, utf8);
+        }
+        return TRUE;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(w, &ps);
+        EndPaint(w, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: {
+        HBRUSH brush = w->Class ? w->Class->Info.hbrBackground : NULL;
+        if (!brush)
+            return 0;
+        RECT client;
+        GetClientRect(w, &client);
+        FillRect((HDC)wParam, &client, brush);
+        return 1;
+    }
+    case WM_NCPAINT:
+        CoreDrawFrame(w);
+        return 0;
+    case WM_NCACTIVATE:
+        return TRUE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !(w->Style & WS_MINIMIZE))
+            SetFocus(w);
+        return 0;
+    case WM_MOUSEACTIVATE:
+        return 1;   // MA_ACTIVATE
+    case WM_NCHITTEST:
+        return HTCLIENT;
+    case WM_CTLCOLOREDIT:
+        return ControlColour(wParam, COLOR_WINDOW);
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+        return ControlColour(wParam, COLOR_3DFACE);
+    }
+    return 0;
+}
+
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    int slot = -1;
+    if (CoreHook.MessageEnter)
+        CoreHook.MessageEnter(hwnd, message, wParam, lParam, 1, &slot);
+    HWND w = CoreWindow(hwnd);
+    LRESULT result = w ? DefaultMessage(w, message, wParam, lParam) : 0;
+    if (CoreHook.MessageLeave)
+        CoreHook.MessageLeave(slot, result);
+    return result;
+}

@@ -1,0 +1,377 @@
+// Painting: update regions, the paint that GetMessageA produces for a
+// window that has one, UpdateWindow, the BeginPaint bracket with its erase
+// and frame, and device contexts clipped to what a window may draw on.
+#include "core.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#define MAX_DCS 16
+
+static HDC__ Contexts[MAX_DCS];
+
+// Marks rect (client coordinates of hwnd, null for all of it) for painting;
+// children inside it go with it unless the window clips them.
+void CoreInvalidate(HWND hwnd, const RECT *rect, int erase, int frame, int children)
+{
+    RECT client, r;
+    CoreClientRect(hwnd, &client);
+    if (rect)
+        IntersectRectangles(&r, rect, &client);
+    else
+        r = client;
+    if (!RectIsEmpty(&r)) {
+        RegionAddRect(&hwnd->Update, &r);
+        if (erase)
+            hwnd->UpdateErase = 1;
+    }
+    if (frame)
+        hwnd->UpdateFrame = 1;
+    if (!children || (hwnd->Style & WS_CLIPCHILDREN))
+        return;
+    RECT area = rect ? *rect : client;
+    for (int i = 0;; i++) {
+        HWND c = CoreChildAt(hwnd, i);
+        if (!c)
+            break;
+        RECT overlap;
+        if (!(c->Style & WS_VISIBLE) || !IntersectRectangles(&overlap, &area, &c->Window))
+            continue;
+        RECT inChild = overlap;
+        OffsetRect(&inChild, -(c->Window.left + c->Frame.left), -(c->Window.top + c->Frame.top));
+        int onFrame = c->Frame.left && (overlap.left < c->Window.left + c->Frame.left ||
+                                        overlap.top < c->Window.top + c->Frame.top ||
+                                        overlap.right > c->Window.right - c->Frame.right ||
+                                        overlap.bottom > c->Window.bottom - c->Frame.bottom);
+        CoreInvalidate(c, &inChild, erase, frame || onFrame, 1);
+    }
+}
+
+BOOL WINAPI InvalidateRect(HWND hwnd, const RECT *rect, BOOL erase)
+{
+    hwnd = CoreWindow(hwnd);
+    if (!hwnd)
+        return FALSE;
+    if (CoreHook.Invalidated)
+        CoreHook.Invalidated(hwnd, rect, erase);
+    CoreInvalidate(hwnd, rect, erase, FALSE, TRUE);
+    BackendWake();
+    return TRUE;
+}
+
+BOOL WINAPI ValidateRect(HWND hwnd, const RECT *rect)
+{
+    hwnd = CoreWindow(hwnd);
+    if (!hwnd)
+        return FALSE;
+    if (rect)
+        RegionSubtractRect(&hwnd->Update, rect);
+    else {
+        RegionEmpty(&hwnd->Update);
+        hwnd->UpdateFrame = 0;
+    }
+    if (RegionIsEmpty(&hwnd->Update))
+        hwnd->UpdateErase = 0;
+    return TRUE;
+}
+
+BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase)
+{
+    (void)erase;
+    hwnd = CoreWindow(hwnd);
+    if (!hwnd)
+        return FALSE;
+    RECT box;
+    RegionBox(&hwnd->Update, &box);
+    if (rect)
+        *rect = box;
+    return !RegionIsEmpty(&hwnd->Update);
+}
+
+static int Paintable(HWND hwnd)
+{
+    return CoreIsVisible(hwnd) && !(CoreTopLevel(hwnd)->Style & WS_MINIMIZE) &&
+           (!RegionIsEmpty(&hwnd->Update) || hwnd->UpdateFrame);
+}
+
+// Parents before their children, in creation order.
+static HWND FirstToPaint(HWND hwnd)
+{
+    if (!(hwnd->Style & WS_VISIBLE))
+        return NULL;
+    if (Paintable(hwnd))
+        return hwnd;
+    for (int i = 0;; i++) {
+        HWND c = CoreChildAt(hwnd, i);
+        if (!c)
+            return NULL;
+        HWND found = FirstToPaint(c);
+        if (found)
+            return found;
+    }
+}
+
+HWND CoreNextToPaint(void)
+{
+    for (int i = 0; i < CORE_MAX_WINDOWS; i++) {
+        HWND w = CoreWindowAt(i);
+        if (!w->Alive || w->Parent)
+            continue;
+        HWND found = FirstToPaint(w);
+        if (found)
+            return found;
+    }
+    return NULL;
+}
+
+static void PaintTree(HWND hwnd)
+{
+    if (!CoreWindow(hwnd))
+        return;
+    if (Paintable(hwnd))
+        SendMessageA(hwnd, WM_PAINT, 0, 0);
+    for (int i = 0;; i++) {
+        HWND c = CoreChildAt(hwnd, i);
+        if (!c)
+            break;
+        PaintTree(c);
+    }
+}
+
+// The pending paint at once, through the window procedure, its children's
+// after it.
+BOOL WINAPI UpdateWindow(HWND hwnd)
+{
+    hwnd = CoreWindow(hwnd);
+    if (!hwnd)
+        return FALSE;
+    PaintTree(hwnd);
+    return TRUE;
+}
+
+// What a window may draw on, in surface coordinates: its client area
+// within every parent's client area, less clipped children.
+static void VisibleArea(HWND hwnd, Region *area)
+{
+    RECT client;
+    CoreClientRect(hwnd, &client);
+    POINT o = { 0, 0 };
+    CoreClientToSurface(hwnd, &o);
+    OffsetRect(&client, o.x, o.y);
+    RegionSetRect(area, &client);
+    for (HWND p = hwnd->Parent; p; p = p->Parent) {
+        RECT pc;
+        CoreClientRect(p, &pc);
+        POINT po = { 0, 0 };
+        CoreClientToSurface(p, &po);
+        OffsetRect(&pc, po.x, po.y);
+        RegionIntersectRect(area, &pc);
+    }
+    if (hwnd->Style & WS_CLIPCHILDREN) {
+        for (int i = 0;; i++) {
+            HWND c = CoreChildAt(hwnd, i);
+            if (!c)
+                break;
+            if (!(c->Style & WS_VISIBLE))
+                continue;
+            RECT cr = c->Window;
+            OffsetRect(&cr, o.x, o.y);
+            RegionSubtractRect(area, &cr);
+        }
+    }
+}
+
+HDC CoreTakeDC(HWND hwnd, int fromPaint)
+{
+    for (int i = 0; i < MAX_DCS; i++) {
+        HDC dc = &Contexts[i];
+        if (dc->InUse)
+            continue;
+        memset(dc, 0, sizeof *dc);
+        dc->InUse = 1;
+        dc->Window = hwnd;
+        dc->FromPaint = fromPaint;
+        dc->BkMode = OPAQUE;
+        dc->TextColour = 0;
+        dc->BkColour = CORE_RGB(255, 255, 255);
+        dc->Font = CoreSystemFont();
+        dc->Origin.x = dc->Origin.y = 0;
+        CoreClientToSurface(hwnd, &dc->Origin);
+        if (CoreIsVisible(hwnd) && !(CoreTopLevel(hwnd)->Style & WS_MINIMIZE))
+            VisibleArea(hwnd, &dc->Clip);
+        else
+            RegionEmpty(&dc->Clip);
+        if (fromPaint) {
+            // Only the update region, which is in client coordinates.
+            Region update = hwnd->Update;
+            RegionOffset(&update, dc->Origin.x, dc->Origin.y);
+            Region clip;
+            RegionEmpty(&clip);
+            for (int k = 0; k < update.Count; k++) {
+                Region piece = dc->Clip;
+                RegionIntersectRect(&piece, &update.Rects[k]);
+                for (int j = 0; j < piece.Count; j++)
+                    RegionAddRect(&clip, &piece.Rects[j]);
+            }
+            dc->Clip = clip;
+        }
+        return dc;
+    }
+    return NULL;
+}
+
+HDC CoreDC(HDC dc)
+{
+    if (dc < Contexts || dc >= Contexts + MAX_DCS || !dc->InUse || !CoreWindow(dc->Window))
+        return NULL;
+    return dc;
+}
+
+// What was drawn through the context reaches the screen now.
+static void Present(HDC dc)
+{
+    HWND top = CoreTopLevel(dc->Window);
+    if (!top || !top->Surface || RegionIsEmpty(&dc->Clip))
+        return;
+    RECT box;
+    RegionBox(&dc->Clip, &box);
+    BackendRect r = { box.left, box.top, box.right, box.bottom };
+    BackendPresent(top->Surface, &r);
+    if (CoreHook.Presented && !dc->Window->Parent)
+        CoreHook.Presented(top);
+}
+
+void CoreGiveBackDC(HDC dc)
+{
+    if (dc >= Contexts && dc < Contexts + MAX_DCS)
+        dc->InUse = 0;
+}
+
+HDC WINAPI GetDC(HWND hwnd)
+{
+    hwnd = CoreWindow(hwnd);
+    return hwnd ? CoreTakeDC(hwnd, 0) : NULL;
+}
+
+int WINAPI ReleaseDC(HWND hwnd, HDC dc)
+{
+    (void)hwnd;
+    dc = CoreDC(dc);
+    if (!dc)
+        return 0;
+    Present(dc);
+    CoreGiveBackDC(dc);
+    return 1;
+}
+
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+{
+    hwnd = CoreWindow(hwnd);
+    if (!hwnd || !ps)
+        return NULL;
+    memset(ps, 0, sizeof *ps);
+    if (hwnd->UpdateFrame) {
+        hwnd->UpdateFrame = 0;
+        SendMessageA(hwnd, WM_NCPAINT, 1, 0);
+        if (!CoreWindow(hwnd))
+            return NULL;
+    }
+    HDC dc = CoreTakeDC(hwnd, 1);
+    if (!dc)
+        return NULL;
+    RegionBox(&hwnd->Update, &ps->rcPaint);
+    int erase = hwnd->UpdateErase && !RegionIsEmpty(&hwnd->Update);
+    RegionEmpty(&hwnd->Update);
+    hwnd->UpdateErase = 0;
+    ps->hdc = dc;
+    if (erase)
+        ps->fErase = !SendMessageA(hwnd, WM_ERASEBKGND, (WPARAM)dc, 0);
+    return dc;
+}
+
+BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
+{
+    (void)hwnd;
+    if (!ps)
+        return FALSE;
+    HDC dc = CoreDC(ps->hdc);
+    if (dc) {
+        Present(dc);
+        CoreGiveBackDC(dc);
+    }
+    return TRUE;
+}
+
+// Regions, as far as a program asks about its update region.
+struct HRGN__ {
+    int InUse;
+    Region Area;
+};
+
+#define MAX_REGIONS 8
+static HRGN__ Regions[MAX_REGIONS];
+
+HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom)
+{
+    for (int i = 0; i < MAX_REGIONS; i++) {
+        if (Regions[i].InUse)
+            continue;
+        Regions[i].InUse = 1;
+        RECT r = { left, top, right, bottom };
+        RegionSetRect(&Regions[i].Area, &r);
+        return &Regions[i];
+    }
+    return NULL;
+}
+
+static HRGN__ *RegionHandle(HRGN region)
+{
+    if (region < Regions || region >= Regions + MAX_REGIONS || !region->InUse)
+        return NULL;
+    return region;
+}
+
+static int Kind(const Region *r)
+{
+    return r->Count == 0 ? NULLREGION : r->Count == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+int WINAPI GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase)
+{
+    (void)erase;
+    hwnd = CoreWindow(hwnd);
+    HRGN__ *r = RegionHandle(region);
+    if (!hwnd || !r)
+        return ERROR;
+    r->Area = hwnd->Update;
+    return Kind(&r->Area);
+}
+
+int WINAPI GetRgnBox(HRGN region, LPRECT rect)
+{
+    HRGN__ *r = RegionHandle(region);
+    if (!r || !rect)
+        return ERROR;
+    RegionBox(&r->Area, rect);
+    return Kind(&r->Area);
+}
+
+BOOL WINAPI PtInRegion(HRGN region, int x, int y)
+{
+    HRGN__ *r = RegionHandle(region);
+    for (int i = 0; r && i < r->Area.Count; i++) {
+        const RECT *p = &r->Area.Rects[i];
+        if (x >= p->left && x < p->right && y >= p->top && y < p->bottom)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+int CoreDeleteRegion(HGDIOBJ object)
+{
+    HRGN__ *r = RegionHandle((HRGN)object);
+    if (!r)
+        return 0;
+    r->InUse = 0;
+    return 1;
+}

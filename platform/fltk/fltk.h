@@ -1,0 +1,77 @@
+// Shared by the files of the FLTK backend: the toolkit window behind a
+// surface, the scale between 96-dpi and device pixels, and the hooks
+// between the files.
+#ifndef VASKEREL_FLTK_H
+#define VASKEREL_FLTK_H
+
+#include <FL/Fl.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+#include <math.h>
+
+#include "../backend.h"
+
+// One top-level toolkit window. Everything is drawn into Buffer, in device
+// pixels, whenever the core draws; the window's own draw only copies the
+// buffer to the screen.
+struct BackendSurface : public Fl_Window {
+    HWND__ *Hwnd;              // null once the core has destroyed the surface
+    BackendSurface *Owner;
+    BackendSurface *Next;      // the list of live surfaces
+    char ClassName[64];
+    Fl_Offscreen Buffer;
+    int BufferWidth, BufferHeight;
+    Region Clip;               // device pixels; null for none
+    int ClipNothing;           // an empty clip: nothing is drawn
+    int Placed;
+    int LastX, LastY;          // the position the core knows, 96-dpi
+    int Placing;               // our own resize: no move to report
+    int Hiding;                // our own hide: no minimise to report
+    int Mapping;               // inside our own show
+    int AwaitingMap;           // the next expose is the first map's, painted already
+    int Minimized;             // as the core knows it
+    int Active;                // as the core was told
+    int MouseX, MouseY;        // the last position reported
+
+    BackendSurface(HWND__ *hwnd, int flags, const char *className, BackendSurface *owner);
+    void draw() override;
+    int handle(int event) override;
+    void resize(int x, int y, int w, int h) override;
+};
+
+// Device pixels per 96-dpi pixel.
+extern double FltkScale;
+
+// A 96-dpi figure in device pixels; a rectangle's edges are rounded each,
+// so that rectangles that meet still meet.
+static inline int ToDevice(int v)
+{
+    return (int)floor(v * FltkScale + 0.5);
+}
+
+// The 96-dpi pixel whose device pixels hold device pixel d.
+static inline int ToLogical(int d)
+{
+    return (int)ceil((d + 0.5) / FltkScale) - 1;
+}
+
+// The device size of the sans face for a 96-dpi pixel size.
+static inline int DeviceFontSize(int pixelSize)
+{
+    int size = ToDevice(pixelSize);
+    return size > 0 ? size : 1;
+}
+
+void FltkEnsureBuffer(BackendSurface *surface);
+// An event was handed to the core: the wait in progress is over.
+void FltkEventQueued(void);
+// Scales an RGBA picture by area averaging, with its alpha weighed in.
+void FltkScaleImage(const unsigned char *from, int fromWidth, int fromHeight,
+                    unsigned char *to, int toWidth, int toHeight);
+// Keys straight to the surfaces, past the toolkit's keyboard handling.
+void FltkRouteKeys(void);
+// The Windows virtual-key code of a toolkit key, 0 for none.
+int FltkVirtualKey(int key);
+
+#endif

@@ -1,0 +1,249 @@
+// Start-up of the FLTK backend: the display, the fonts, the scale of the
+// screen; and waiting, waking, the clock and the clipboard.
+#include "fltk.h"
+
+#include <FL/Fl_Widget.H>
+#include <FL/Fl_Group.H>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+#include <fontconfig/fontconfig.h>
+#include <errno.h>
+#include <locale.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+double FltkScale = 1.0;
+
+static char DisplayName[256];
+
+// Where the sans face is installed. Reading fontconfig's whole configuration
+// (dozens of XML files and the caches of every installed font) costs more
+// than all the rest of start-up; a configuration that holds just this face
+// gives the same glyphs. Without the face the system's configuration serves.
+static const char *const SansFaceFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+static void UseOnlyTheSansFace(void)
+{
+    for (const char *file : SansFaceFiles) {
+        if (access(file, R_OK) != 0)
+            continue;
+        FcConfig *config = FcConfigCreate();
+        if (!config)
+            return;
+        if (FcConfigAppFontAddFile(config, (const FcChar8 *)file) && FcConfigSetCurrent(config))
+            return;
+        FcConfigDestroy(config);
+    }
+}
+
+// Xft.dpi from the server's resource database; 96 dpi, the scale of 1, when
+// it is unset. Windows has no scale below 100%.
+static double ReadScale(Display *display)
+{
+    const char *resources = XResourceManagerString(display);
+    if (!resources)
+        return 1.0;
+    XrmInitialize();
+    XrmDatabase db = XrmGetStringDatabase(resources);
+    if (!db)
+        return 1.0;
+    char *type = NULL;
+    XrmValue value;
+    double dpi = 96;
+    if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+        dpi = atof(value.addr);
+    XrmDestroyDatabase(db);
+    if (!(dpi > 96))
+        return 1.0;
+    return dpi < 960 ? dpi / 96 : 10.0;
+}
+
+static int LostDisplay(Display *)
+{
+    fprintf(stderr, "%s: lost the connection to the X display \"%s\"\n",
+            program_invocation_short_name, DisplayName);
+    _exit(1);
+    return 0;
+}
+
+// A request on a window that has just gone is no reason to stop.
+static int IgnoreError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+bool BackendStart(void)
+{
+    const char *name = getenv("DISPLAY");
+    if (!name || !*name) {
+        fprintf(stderr, "%s: cannot open the X display (DISPLAY is not set)\n",
+                program_invocation_short_name);
+        return false;
+    }
+    snprintf(DisplayName, sizeof DisplayName, "%s", name);
+    UseOnlyTheSansFace();
+    // What the toolkit's own opening would do; the input method needs them.
+    setlocale(LC_CTYPE, "");
+    XSetLocaleModifiers("");
+    XSetIOErrorHandler(LostDisplay);
+    XSetErrorHandler(IgnoreError);
+    Display *display = XOpenDisplay(name);
+    if (!display) {
+        fprintf(stderr, "%s: cannot open the X display \"%s\"\n", program_invocation_short_name,
+                DisplayName);
+        return false;
+    }
+    fl_open_display(display);
+    FltkScale = ReadScale(display);
+    FltkRouteKeys();
+    return true;
+}
+
+double BackendScale(void)
+{
+    return FltkScale;
+}
+
+void BackendScreenSize(int *width, int *height)
+{
+    int x, y, w, h;
+    Fl::screen_xywh(x, y, w, h, 0);
+    if (width)
+        *width = (int)floor(w / FltkScale + 1e-9);
+    if (height)
+        *height = (int)floor(h / FltkScale + 1e-9);
+}
+
+unsigned BackendTime(void)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (unsigned)((unsigned long long)now.tv_sec * 1000u + (unsigned long long)now.tv_nsec / 1000000u);
+}
+
+// The toolkit's wait runs its timers first and then sleeps until the next
+// event; a wake must end that sleep. An idle function makes the sleep zero;
+// it stays until the wait has returned.
+static int WakePending;
+static int EventPending;
+
+static void WakeIdle(void *)
+{
+}
+
+void BackendWake(void)
+{
+    if (!WakePending) {
+        WakePending = 1;
+        Fl::add_idle(WakeIdle);
+    }
+}
+
+void FltkEventQueued(void)
+{
+    EventPending = 1;
+}
+
+void BackendWait(int timeout)
+{
+    if (!WakePending && !EventPending)
+        Fl::wait(timeout < 0 ? 1e20 : timeout / 1000.0);
+    if (WakePending) {
+        Fl::remove_idle(WakeIdle);
+        WakePending = 0;
+    }
+    EventPending = 0;
+}
+
+// The clipboard. A paste asks the clipboard's owner and waits for its
+// answer, which comes to a widget of no window.
+class PasteReceiver : public Fl_Widget {
+public:
+    int Waiting, Arrived;
+    char *Text;
+    int Length;
+    PasteReceiver() : Fl_Widget(0, 0, 0, 0), Waiting(0), Arrived(0), Text(NULL), Length(0) {}
+    void draw() override {}
+    int handle(int event) override
+    {
+        if (event != FL_PASTE || !Waiting)
+            return 0;
+        int length = Fl::event_length();
+        const char *text = Fl::event_text();
+        free(Text);
+        Text = (char *)malloc(length + 1);
+        if (Text) {
+            memcpy(Text, text ? text : "", length);
+            Text[length] = 0;
+            Length = length;
+            Arrived = 1;
+        }
+        return 1;
+    }
+};
+
+static PasteReceiver *Receiver;
+static Window CopyOwner;     // the toolkit's selection window, once we have copied
+
+static Atom ClipboardAtom(void)
+{
+    return XInternAtom(fl_display, "CLIPBOARD", False);
+}
+
+void BackendCopy(const char *text, int length)
+{
+    if (!fl_display || !text || length < 0)
+        return;
+    Fl::copy(text, length, 1);
+    CopyOwner = XGetSelectionOwner(fl_display, ClipboardAtom());
+}
+
+int BackendPaste(char *text, int size)
+{
+    if (!fl_display || !text || size <= 0)
+        return -1;
+    Window owner = XGetSelectionOwner(fl_display, ClipboardAtom());
+    if (owner == None)
+        return -1;
+    // Asking another client needs one of our windows to take the answer.
+    if (owner != CopyOwner && !Fl::first_window())
+        return -1;
+    if (!Receiver) {
+        Fl_Group *current = Fl_Group::current();
+        Fl_Group::current(NULL);
+        Receiver = new PasteReceiver;
+        Fl_Group::current(current);
+    }
+    // A wake pending would turn the waits below into a busy loop.
+    int woken = WakePending;
+    if (woken)
+        Fl::remove_idle(WakeIdle);
+    Receiver->Waiting = 1;
+    Receiver->Arrived = 0;
+    Fl::paste(*Receiver, 1);
+    unsigned start = BackendTime();
+    while (!Receiver->Arrived) {
+        unsigned gone = BackendTime() - start;
+        if (gone >= 1000)
+            break;
+        Fl::wait((1000 - gone) / 1000.0);
+    }
+    Receiver->Waiting = 0;
+    if (woken)
+        Fl::add_idle(WakeIdle);
+    if (!Receiver->Arrived)
+        return -1;
+    int n = Receiver->Length < size - 1 ? Receiver->Length : size - 1;
+    // Not in the middle of a character.
+    if (n < Receiver->Length)
+        while (n > 0 && ((unsigned char)Receiver->Text[n] & 0xC0) == 0x80)
+            n--;
+    memcpy(text, Receiver->Text, n);
+    text[n] = 0;
+    return n;
+}

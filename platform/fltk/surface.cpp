@@ -1,0 +1,501 @@
+// Surfaces: a toolkit window for each, its placing and showing, and its
+// events, which go to the core as they come (the core only queues them).
+#include "fltk.h"
+
+#include <FL/Fl_Group.H>
+#include <FL/fl_draw.H>
+#include <X11/Xatom.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+static BackendSurface *Surfaces;
+
+static int Modifiers(void)
+{
+    int state = Fl::event_state();
+    return ((state & FL_SHIFT) ? CORE_SHIFT : 0) | ((state & FL_CTRL) ? CORE_CONTROL : 0) |
+           ((state & FL_ALT) ? CORE_ALT : 0);
+}
+
+// A window manager decides what iconified means; without one a window is
+// never iconified, and a map or an unmap says nothing about it.
+static bool WindowManagerRunning(void)
+{
+    char name[32];
+    snprintf(name, sizeof name, "WM_S%d", fl_screen);
+    if (XGetSelectionOwner(fl_display, XInternAtom(fl_display, name, False)) != None)
+        return true;
+    Atom check = XInternAtom(fl_display, "_NET_SUPPORTING_WM_CHECK", False), type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = NULL;
+    bool found = XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen), check, 0, 1,
+                                    False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+                     Success &&
+                 count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+// The window holds the X input focus: it is the active one.
+static bool HasInputFocus(BackendSurface *s)
+{
+    if (!s->shown())
+        return false;
+    Window focus;
+    int revert;
+    XGetInputFocus(fl_display, &focus, &revert);
+    return focus == fl_xid(s);
+}
+
+// Keys held down, to tell auto-repeat from a new press (the toolkit drops
+// the key-ups that X sends between repeats).
+#define HELD_KEYS 16
+
+static int Held[HELD_KEYS];
+static int HeldCount;
+
+static int HoldKey(int key)
+{
+    for (int i = 0; i < HeldCount; i++)
+        if (Held[i] == key)
+            return 1;
+    if (HeldCount < HELD_KEYS)
+        Held[HeldCount++] = key;
+    return 0;
+}
+
+static void ReleaseKey(int key)
+{
+    for (int i = 0; i < HeldCount; i++)
+        if (Held[i] == key) {
+            Held[i] = Held[--HeldCount];
+            return;
+        }
+}
+
+static void SetActive(BackendSurface *s, int active)
+{
+    if (s->Active == active)
+        return;
+    s->Active = active;
+    if (!active)
+        HeldCount = 0;   // their key-ups go elsewhere
+    CoreActivateEvent(s->Hwnd, active);
+    FltkEventQueued();
+}
+
+static int ModifierBit(int key)
+{
+    switch (key) {
+    case FL_Shift_L:
+    case FL_Shift_R:
+        return CORE_SHIFT;
+    case FL_Control_L:
+    case FL_Control_R:
+        return CORE_CONTROL;
+    case FL_Alt_L:
+    case FL_Alt_R:
+        return CORE_ALT;
+    }
+    return 0;
+}
+
+// What a key types with Ctrl held, as a Windows keyboard layout gives it:
+// the control characters of the letters and of [ \ ], a space, a line feed
+// on Enter, DEL on Backspace, and nothing on the other keys.
+static void ControlText(int key, char *out)
+{
+    out[0] = out[1] = 0;
+    if (key >= 'a' && key <= 'z')
+        out[0] = (char)(key - 'a' + 1);
+    else if (key == '[' || key == '\\' || key == ']')
+        out[0] = (char)(key & 0x1F);
+    else if (key == ' ')
+        out[0] = ' ';
+    else if (key == FL_Enter || key == FL_KP_Enter)
+        out[0] = '\n';
+    else if (key == FL_BackSpace)
+        out[0] = 0x7F;
+}
+
+static void Key(BackendSurface *s, int event)
+{
+    int key = Fl::event_key();
+    int code = FltkVirtualKey(key);
+    int modifiers = Modifiers();
+    if (event == FL_KEYUP) {
+        ReleaseKey(key);
+        CoreKeyEvent(s->Hwnd, 0, code, 0, "", modifiers & ~ModifierBit(key));
+        FltkEventQueued();
+        return;
+    }
+    int repeat = HoldKey(key);
+    const char *text = Fl::event_length() > 0 && Fl::event_text() ? Fl::event_text() : "";
+    char control[2];
+    if ((modifiers & CORE_CONTROL) && !(modifiers & CORE_ALT)) {
+        ControlText(key, control);
+        text = control;
+    }
+    // X types DEL on the Delete key; a Windows layout types nothing.
+    if (key == FL_Delete)
+        text = "";
+    CoreKeyEvent(s->Hwnd, 1, code, repeat, text, modifiers | ModifierBit(key));
+    FltkEventQueued();
+}
+
+static void Mouse(BackendSurface *s, int event)
+{
+    int kind = CORE_MOUSE_MOVE, button = CORE_BUTTON_NONE, doubleClick = 0;
+    if (event == FL_PUSH || event == FL_RELEASE) {
+        switch (Fl::event_button()) {
+        case FL_LEFT_MOUSE:
+            button = CORE_BUTTON_LEFT;
+            break;
+        case FL_MIDDLE_MOUSE:
+            button = CORE_BUTTON_MIDDLE;
+            break;
+        case FL_RIGHT_MOUSE:
+            button = CORE_BUTTON_RIGHT;
+            break;
+        default:
+            return;   // the wheel and the extra buttons
+        }
+        kind = event == FL_PUSH ? CORE_MOUSE_DOWN : CORE_MOUSE_UP;
+        // A third click starts a new pair, as on Windows.
+        doubleClick = event == FL_PUSH && (Fl::event_clicks() & 1);
+    }
+    int x = ToLogical(Fl::event_x()), y = ToLogical(Fl::event_y());
+    if (kind == CORE_MOUSE_MOVE) {
+        // The toolkit repeats the position after a click, and reports moves
+        // outside the window once the buttons are up; Windows does neither.
+        if (x == s->MouseX && y == s->MouseY)
+            return;
+        if (event == FL_MOVE && (Fl::event_x() < 0 || Fl::event_y() < 0 ||
+                                 Fl::event_x() >= s->w() || Fl::event_y() >= s->h()))
+            return;
+    }
+    s->MouseX = x;
+    s->MouseY = y;
+    CoreMouseEvent(s->Hwnd, kind, button, x, y, Modifiers(), doubleClick);
+    FltkEventQueued();
+}
+
+static BackendSurface *SurfaceOf(Fl_Window *window)
+{
+    for (BackendSurface *s = Surfaces; s; s = s->Next)
+        if (s == window)
+            return s;
+    return NULL;
+}
+
+// Keys go to the window X sent them to, before the toolkit's own handling:
+// that would send a key-up only to the widget it thinks has the focus, and
+// knows shortcuts, navigation and Esc closing a window.
+static int Dispatch(int event, Fl_Window *window)
+{
+    if (event == FL_KEYBOARD || event == FL_KEYUP) {
+        BackendSurface *s = SurfaceOf(window);
+        if (s && s->Hwnd) {
+            Key(s, event);
+            return 1;
+        }
+    }
+    return Fl::handle_(event, window);
+}
+
+void FltkRouteKeys(void)
+{
+    Fl::event_dispatch(Dispatch);
+}
+
+int BackendSurface::handle(int event)
+{
+    if (!Hwnd)
+        return event == FL_SHOW || event == FL_HIDE ? Fl_Window::handle(event) : 1;
+    switch (event) {
+    case FL_PUSH:
+    case FL_RELEASE:
+    case FL_DRAG:
+    case FL_MOVE:
+    case FL_ENTER:
+        Mouse(this, event == FL_ENTER ? FL_MOVE : event);
+        return 1;
+    case FL_LEAVE:
+    case FL_MOUSEWHEEL:
+        return 1;
+    case FL_KEYBOARD:
+    case FL_KEYUP:
+        Key(this, event);
+        return 1;
+    case FL_SHORTCUT:
+        // A key no widget took comes round again as a shortcut.
+        Key(this, FL_KEYBOARD);
+        return 1;
+    case FL_FOCUS:
+        // Taking the focus brings the keys here; the window is active only
+        // when it really holds the X focus (not merely the pointer's).
+        if (HasInputFocus(this))
+            SetActive(this, 1);
+        return 1;
+    case FL_UNFOCUS:
+        if (!HasInputFocus(this))
+            SetActive(this, 0);
+        return 1;
+    case FL_HIDE:
+        // Unmapped by someone else: the window manager iconified it.
+        if (!Hiding && shown() && WindowManagerRunning()) {
+            SetActive(this, 0);
+            if (!Minimized) {
+                Minimized = 1;
+                CoreMinimizeEvent(Hwnd, 1);
+                FltkEventQueued();
+            }
+        }
+        return Fl_Window::handle(event);
+    case FL_SHOW:
+        if (!Mapping && Minimized && shown() && WindowManagerRunning()) {
+            Minimized = 0;
+            CoreMinimizeEvent(Hwnd, 0);
+            FltkEventQueued();
+        }
+        return Fl_Window::handle(event);
+    }
+    return Fl_Window::handle(event);
+}
+
+// The buffer is the picture; an expose copies it back. The first map's
+// expose has nothing new for the core, which painted before showing; later
+// exposes go to it, as uncovered areas do on Windows.
+void BackendSurface::draw()
+{
+    if (Buffer)
+        fl_copy_offscreen(0, 0, BufferWidth, BufferHeight, Buffer, 0, 0);
+    if (!Hwnd || !(damage() & FL_DAMAGE_EXPOSE))
+        return;
+    if (AwaitingMap) {
+        AwaitingMap = 0;
+        return;
+    }
+    if (Minimized)
+        return;
+    int x, y, w, h;
+    fl_clip_box(0, 0, this->w(), this->h(), x, y, w, h);
+    if (w <= 0 || h <= 0)
+        return;
+    BackendRect r = { ToLogical(x), ToLogical(y), ToLogical(x + w - 1) + 1, ToLogical(y + h - 1) + 1 };
+    CoreExposeEvent(Hwnd, &r);
+    FltkEventQueued();
+}
+
+// The toolkit resizes the window when the window manager moves it.
+void BackendSurface::resize(int x, int y, int w, int h)
+{
+    Fl_Window::resize(x, y, w, h);
+    if (Placing || !Hwnd || !shown())
+        return;
+    int lx = ToLogical(this->x()), ly = ToLogical(this->y());
+    if (lx != LastX || ly != LastY) {
+        LastX = lx;
+        LastY = ly;
+        CoreMoveEvent(Hwnd, lx, ly);
+        FltkEventQueued();
+    }
+}
+
+// The close box asks the core; the window stays until the core destroys it.
+// Esc, which the toolkit turns into the same call, is a key like any other.
+static void CloseBox(Fl_Widget *widget, void *)
+{
+    BackendSurface *s = (BackendSurface *)widget;
+    if (!s->Hwnd || (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape))
+        return;
+    CoreCloseEvent(s->Hwnd);
+    FltkEventQueued();
+}
+
+BackendSurface::BackendSurface(HWND__ *hwnd, int flags, const char *className, BackendSurface *owner)
+    : Fl_Window(0, 0, 1, 1), Hwnd(hwnd), Owner(owner), Next(NULL), Buffer(0), BufferWidth(0),
+      BufferHeight(0), Clip(NULL), ClipNothing(0), Placed(0), LastX(0), LastY(0), Placing(0),
+      Hiding(0), Mapping(0), AwaitingMap(0), Minimized(0), Active(0), MouseX(INT_MIN),
+      MouseY(INT_MIN)
+{
+    end();
+    // No background of the X window's own: the server would clear exposed
+    // areas to it before the buffer is copied there.
+    box(FL_NO_BOX);
+    callback(CloseBox);
+    // A box takes its owner's class, so that the window manager groups them.
+    const char *name = className;
+    if (!(flags & BACKEND_FRAMED) && owner && owner->ClassName[0])
+        name = owner->ClassName;
+    snprintf(ClassName, sizeof ClassName, "%s", name ? name : "");
+    if (ClassName[0])
+        xclass(ClassName);
+    if (!(flags & BACKEND_FRAMED))
+        clear_border();
+    if (owner)
+        set_non_modal();
+}
+
+BackendSurface *BackendCreateSurface(HWND__ *window, int flags, const char *className,
+                                     BackendSurface *owner)
+{
+    if (!fl_display)
+        fl_open_display();
+    Fl_Group *current = Fl_Group::current();
+    Fl_Group::current(NULL);
+    BackendSurface *s = new BackendSurface(window, flags, className, owner);
+    Fl_Group::current(current);
+    s->Next = Surfaces;
+    Surfaces = s;
+    return s;
+}
+
+// The window goes at once; the toolkit frees it when it is safe, after the
+// event being handled. It calls the core no more.
+void BackendDestroySurface(BackendSurface *s)
+{
+    if (!s)
+        return;
+    for (BackendSurface **p = &Surfaces; *p; p = &(*p)->Next)
+        if (*p == s) {
+            *p = s->Next;
+            break;
+        }
+    for (BackendSurface *o = Surfaces; o; o = o->Next)
+        if (o->Owner == s)
+            o->Owner = NULL;
+    s->Hwnd = NULL;
+    s->Hiding = 1;
+    s->hide();
+    if (s->Buffer)
+        XFreePixmap(fl_display, s->Buffer);
+    s->Buffer = 0;
+    if (s->Clip)
+        XDestroyRegion(s->Clip);
+    s->Clip = NULL;
+    Fl::delete_widget(s);
+}
+
+void BackendPlaceSurface(BackendSurface *s, int x, int y, int width, int height)
+{
+    if (!s)
+        return;
+    int w = ToDevice(width), h = ToDevice(height);
+    if (w < 1)
+        w = 1;
+    if (h < 1)
+        h = 1;
+    s->Placing = 1;
+    s->resize(ToDevice(x), ToDevice(y), w, h);
+    s->size_range(w, h, w, h);
+    s->Placing = 0;
+    s->Placed = 1;
+    s->LastX = x;
+    s->LastY = y;
+    FltkEnsureBuffer(s);
+}
+
+// Maps a window that has no X window yet. The toolkit pulls a new window
+// onto the screen; Windows leaves it where it was put, and so do we.
+static void MapNew(BackendSurface *s, int iconic)
+{
+    int x = s->x(), y = s->y();
+    s->Mapping = 1;
+    if (iconic)
+        s->iconize();
+    else
+        s->show();
+    s->Mapping = 0;
+    if (!s->shown())
+        return;
+    Window xid = fl_xid(s);
+    XMoveWindow(fl_display, xid, x, y);
+    if (s->Owner && s->Owner->shown())
+        XSetTransientForHint(fl_display, xid, fl_xid(s->Owner));
+    long pid = (long)getpid();
+    XChangeProperty(fl_display, xid, XInternAtom(fl_display, "_NET_WM_PID", False), XA_CARDINAL,
+                    32, PropModeReplace, (unsigned char *)&pid, 1);
+}
+
+void BackendShowSurface(BackendSurface *s, int how)
+{
+    if (!s)
+        return;
+    FltkEnsureBuffer(s);
+    switch (how) {
+    case BACKEND_HIDE:
+        if (s->shown()) {
+            s->Hiding = 1;
+            s->hide();
+            s->Hiding = 0;
+        }
+        s->Active = 0;
+        break;
+    case BACKEND_SHOW:
+        s->Minimized = 0;
+        if (!s->shown()) {
+            s->AwaitingMap = 1;
+            MapNew(s, 0);
+        } else
+            s->show();   // maps an iconified window again, raises a shown one
+        break;
+    case BACKEND_SHOW_MINIMIZED:
+        s->Minimized = 1;
+        if (!s->shown()) {
+            // Its first expose comes with the restore, which the core has
+            // not painted for.
+            s->AwaitingMap = 0;
+            MapNew(s, 1);
+        } else
+            s->iconize();
+        break;
+    }
+    XFlush(fl_display);
+}
+
+void BackendSetTitle(BackendSurface *s, const char *title)
+{
+    if (s)
+        s->copy_label(title ? title : "");
+}
+
+// The icon as given, and at the screen's scale when that is larger, for the
+// window manager to choose from. The toolkit keeps copies of its own.
+void BackendSetIcon(BackendSurface *s, const unsigned char *rgba, int width, int height)
+{
+    if (!s || !rgba || width <= 0 || height <= 0)
+        return;
+    Fl_RGB_Image given(rgba, width, height, 4);
+    const Fl_RGB_Image *icons[2] = { &given, NULL };
+    int count = 1;
+    int w = ToDevice(width), h = ToDevice(height);
+    unsigned char *pixels = NULL;
+    if (w > width && w <= 1024 && h <= 1024)
+        pixels = (unsigned char *)malloc((size_t)w * h * 4);
+    Fl_RGB_Image *scaled = NULL;
+    if (pixels) {
+        FltkScaleImage(rgba, width, height, pixels, w, h);
+        scaled = new Fl_RGB_Image(pixels, w, h, 4);
+        icons[count++] = scaled;
+    }
+    s->icons(icons, count);
+    delete scaled;
+    free(pixels);
+}
+
+bool BackendSurfacePosition(BackendSurface *s, int *x, int *y)
+{
+    if (!s || !s->Placed)
+        return false;
+    if (x)
+        *x = ToLogical(s->x());
+    if (y)
+        *y = ToLogical(s->y());
+    return true;
+}
