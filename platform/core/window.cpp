@@ -120,6 +120,8 @@ void CoreSetWindowText(HWND hwnd, const char *text, int length)
     hwnd->TextLength = length;
 }
 
+static BOOL HideWindow(HWND hwnd, int tell);
+
 static HWND AllocWindow(void)
 {
     for (int i = 0; i < CORE_MAX_WINDOWS; i++) {
@@ -282,8 +284,9 @@ BOOL WINAPI DestroyWindow(HWND hwnd)
     for (int i = 0; i < CORE_MAX_WINDOWS; i++)
         if (Windows[i].Alive && Windows[i].Owner == hwnd)
             DestroyWindow(&Windows[i]);
+    // Hidden as SetWindowPos hides, without WM_SHOWWINDOW.
     if (hwnd->Style & WS_VISIBLE)
-        ShowWindow(hwnd, SW_HIDE);
+        HideWindow(hwnd, FALSE);
     hwnd->Destroying = 1;
     CoreWindowGone(hwnd);
     DestroyTree(hwnd);
@@ -367,16 +370,14 @@ static void EraseNow(HWND hwnd)
     }
 }
 
-BOOL WINAPI ShowWindow(HWND hwnd, int command)
+static BOOL HideWindow(HWND hwnd, int tell)
 {
-    hwnd = CoreWindow(hwnd);
-    if (!hwnd)
-        return FALSE;
     BOOL wasVisible = (hwnd->Style & WS_VISIBLE) != 0;
-    if (command == SW_HIDE) {
+    {
         if (!wasVisible)
             return FALSE;
-        SendMessageA(hwnd, WM_SHOWWINDOW, FALSE, 0);
+        if (tell)
+            SendMessageA(hwnd, WM_SHOWWINDOW, FALSE, 0);
         SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
         hwnd->Style &= ~WS_VISIBLE;
         if (hwnd->Surface)
@@ -392,6 +393,16 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command)
         }
         return wasVisible;
     }
+}
+
+BOOL WINAPI ShowWindow(HWND hwnd, int command)
+{
+    hwnd = CoreWindow(hwnd);
+    if (!hwnd)
+        return FALSE;
+    BOOL wasVisible = (hwnd->Style & WS_VISIBLE) != 0;
+    if (command == SW_HIDE)
+        return HideWindow(hwnd, TRUE);
     if (hwnd->Parent) {
         if (wasVisible)
             return TRUE;

@@ -215,6 +215,7 @@ void FltkRouteKeys(void)
 
 int BackendSurface::handle(int event)
 {
+    if (getenv("FLDEBUG")) { printf("handle %d visible=%d shown=%d min=%d mapping=%d\n", event, visible(), shown(), Minimized, Mapping); fflush(stdout); }
     if (!Hwnd)
         return event == FL_SHOW || event == FL_HIDE ? Fl_Window::handle(event) : 1;
     switch (event) {
@@ -292,19 +293,34 @@ void BackendSurface::draw()
     FltkEventQueued();
 }
 
+// Where the window is now, asked of the server: what the toolkit was told
+// on a reparent can be the frame's place before the window manager settled
+// it. A minimised window's place means nothing; the window manager moves it
+// again on the restore.
+static void NoteMove(BackendSurface *s)
+{
+    if (!s->Hwnd || !s->shown() || s->Minimized)
+        return;
+    int x, y;
+    Window child;
+    if (!XTranslateCoordinates(fl_display, fl_xid(s), RootWindow(fl_display, fl_screen), 0, 0, &x,
+                               &y, &child))
+        return;
+    int lx = ToLogical(x), ly = ToLogical(y);
+    if (lx != s->LastX || ly != s->LastY) {
+        s->LastX = lx;
+        s->LastY = ly;
+        CoreMoveEvent(s->Hwnd, lx, ly);
+        FltkEventQueued();
+    }
+}
+
 // The toolkit resizes the window when the window manager moves it.
 void BackendSurface::resize(int x, int y, int w, int h)
 {
     Fl_Window::resize(x, y, w, h);
-    if (Placing || !Hwnd || !shown())
-        return;
-    int lx = ToLogical(this->x()), ly = ToLogical(this->y());
-    if (lx != LastX || ly != LastY) {
-        LastX = lx;
-        LastY = ly;
-        CoreMoveEvent(Hwnd, lx, ly);
-        FltkEventQueued();
-    }
+    if (!Placing)
+        NoteMove(this);
 }
 
 // The close box asks the core; the window stays until the core destroys it.
@@ -489,13 +505,14 @@ void BackendSetIcon(BackendSurface *s, const unsigned char *rgba, int width, int
     free(pixels);
 }
 
+// Where it was placed, or where the window manager has moved it since.
 bool BackendSurfacePosition(BackendSurface *s, int *x, int *y)
 {
     if (!s || !s->Placed)
         return false;
     if (x)
-        *x = ToLogical(s->x());
+        *x = s->LastX;
     if (y)
-        *y = ToLogical(s->y());
+        *y = s->LastY;
     return true;
 }

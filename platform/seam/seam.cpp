@@ -180,6 +180,10 @@ void LayerTestPump(void)
             return;
         if (msg.message == WM_TIMER)
             continue;   // the test's own calls wait for the program's loop
+        // An open box has its keyboard, as in its modal loop.
+        HWND box = LayerTestActiveDialog();
+        if (box && IsDialogMessageA(box, &msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

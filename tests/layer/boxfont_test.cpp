@@ -22,7 +22,9 @@ INT_PTR CALLBACK MeasuringProc(HWND box, UINT message, WPARAM, LPARAM)
             continue;   // the icon
         RECT client;
         SIZE extent;
+        // A window's DC has the system font; the control draws with its own.
         HDC dc = GetDC(c);
+        SelectObject(dc, (HGDIOBJ)SendMessageA(c, WM_GETFONT, 0, 0));
         GetTextExtentPoint32A(dc, text, length, &extent);
         ReleaseDC(c, dc);
         GetClientRect(c, &client);

@@ -105,7 +105,8 @@ TEST(MainWindowControls, FieldsHoldOnlyWhatFitsAndDigitsOnly)
 }
 
 // A typed digit notifies with nonzero codes, which change no flag; a
-// refused character sends nothing.
+// letter is refused without a word, a digit that does not fit with
+// EN_MAXTEXT alone.
 void TypingNotifies(void)
 {
     LayerTestStartRecording();
@@ -122,9 +123,14 @@ void TypingNotifies(void)
         EXPECT_EQ(DieRows[k].Checked, 0);
     LayerTestStartRecording();
     LayerTestType(Control(IDC_COUNT_D12), "q");
-    LayerTestType(Control(IDC_COUNT_D12), "8");
     LayerTestStopRecording();
     EXPECT_TRUE(Commands().empty());
+    LayerTestStartRecording();
+    LayerTestType(Control(IDC_COUNT_D12), "8");
+    LayerTestStopRecording();
+    commands = Commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(HIWORD(commands[0].WParam), EN_MAXTEXT);
     EXPECT_EQ(WindowText(Control(IDC_COUNT_D12)), "7");
 }
 

@@ -46,11 +46,16 @@ void CloseTheBox(void *)
             LayerTestCallLater(0.01, CloseTheBox, NULL);
         return;
     }
-    RECT box, origin;
-    ASSERT_TRUE(GetWindowRect(Box, &box));
-    ASSERT_TRUE(GetWindowRect(Control(IDC_CHECK_D4), &origin));
-    EXPECT_EQ(box.left, origin.left) << "the box opens at the owner's client origin";
-    EXPECT_EQ(box.top, origin.top);
+    // The box's client area, not its frame, is put at the owner's.
+    POINT box = { 0, 0 }, origin = { 0, 0 };
+    ASSERT_TRUE(ClientToScreen(Box, &box));
+    ASSERT_TRUE(ClientToScreen(MainWindow, &origin));
+    EXPECT_EQ(box.x, origin.x) << "the box opens at the owner's client origin";
+    EXPECT_EQ(box.y, origin.y);
+    RECT outer;
+    ASSERT_TRUE(GetWindowRect(Box, &outer));
+    EXPECT_EQ(outer.left, origin.x - 3) << "the modal frame lies around the client area";
+    EXPECT_EQ(outer.top, origin.y - 3);
 
     EXPECT_FALSE(IsWindowEnabled(MainWindow));
     LayerTestClick(Control(IDC_CHECK_D20));
