@@ -6,11 +6,13 @@ set -e
 PACKAGES="cmake make g++ libgtest-dev libbenchmark-dev \
 libfltk1.3-dev libxft-dev fonts-dejavu-core \
 g++-mingw-w64-i686 binutils-mingw-w64-i686 imagemagick file dpkg-dev"
+# fonts-wine, which wine only recommends, gives Wine its System font; without
+# it the .exe is laid out in a much wider face.
 if [ "${1:-}" = test ]; then
     PACKAGES="$PACKAGES xvfb xauth xdotool xclip x11-utils x11-apps \
 desktop-file-utils appstream lintian zip unzip \
 clang libclang-rt-14-dev valgrind \
-wine wine32:i386 python3"
+wine wine32:i386 fonts-wine python3"
 fi
 
 missing=""
