@@ -60,6 +60,19 @@ TEST(StartUp, FailedClassRegistrationEndsWithOne)
     LayerTestReset();
 }
 
+// Every window gone and no quit message: the layer's GetMessageA fails with
+// -1, and WinMain must end with 1, not with a wParam that was never set.
+void LoseEveryWindow(void)
+{
+    KeepOpen = true;
+    LayerTestReset();
+}
+
+TEST(StartUp, FailedGetMessageEndsWithOne)
+{
+    EXPECT_EQ(RunProgram(LoseEveryWindow), 1);
+}
+
 // Esc and Enter in the main window: no close, no command. Only a dialog
 // turns them into commands, and the toolkit's closing on Esc is not the
 // platform's.
