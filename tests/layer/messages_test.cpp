@@ -206,27 +206,57 @@ TEST(MainWindowMessages, DestroyPostsQuitWithZero)
     EXPECT_EQ(RunProgram(SendDestroy), 0);
 }
 
-// When the loop first waits, the first paint is already done: it came
-// inside UpdateWindow, after the window was shown, and put "0" in all
-// eight result boxes.
+} // namespace
+
+// UpdateWindow as the front end calls it, taken over with the linker's
+// --wrap (CMakeLists.txt): each call on the main window notes where in the
+// message record it began and where it ended.
+struct UpdateCall {
+    int First, End;
+};
+static std::vector<UpdateCall> UpdateCalls;
+
+extern "C" BOOL __real__Z12UpdateWindowP6HWND__(HWND hwnd);
+
+extern "C" BOOL __wrap__Z12UpdateWindowP6HWND__(HWND hwnd)
+{
+    int first = LayerTestEventCount();
+    BOOL result = __real__Z12UpdateWindowP6HWND__(hwnd);
+    if (hwnd && hwnd == MainWindow)
+        UpdateCalls.push_back({ first, LayerTestEventCount() });
+    return result;
+}
+
+namespace {
+
+// When the loop first waits, the first paint is done: it came inside
+// WinMain's UpdateWindow, the first call on the main window, after the
+// window was shown and not before, and put "0" in all eight result boxes.
 void FirstWait(void)
 {
-    std::vector<LayerTestEvent> events = ProcEvents(MainWindow);
-    size_t shown = events.size(), painted = events.size();
-    for (size_t k = 0; k < events.size(); k++) {
-        if (events[k].Message == WM_SHOWWINDOW && shown == events.size())
+    int shown = -1, painted = -1;
+    for (int k = 0; k < LayerTestEventCount(); k++) {
+        const LayerTestEvent *e = LayerTestEventAt(k);
+        if (e->Kind != LAYER_TEST_PROC || e->Hwnd != MainWindow)
+            continue;
+        if (e->Message == WM_SHOWWINDOW && shown < 0)
             shown = k;
-        if (events[k].Message == WM_PAINT && painted == events.size())
+        if (e->Message == WM_PAINT && painted < 0)
             painted = k;
     }
-    EXPECT_LT(painted, events.size()) << "no paint before the message loop";
-    EXPECT_LT(shown, painted);
+    ASSERT_GE(painted, 0) << "no paint before the message loop";
+    ASSERT_FALSE(UpdateCalls.empty()) << "WinMain did not call UpdateWindow";
+    EXPECT_GE(painted, UpdateCalls[0].First) << "the first paint came before UpdateWindow";
+    EXPECT_LT(painted, UpdateCalls[0].End) << "the first paint came after UpdateWindow";
+    EXPECT_LT(shown, UpdateCalls[0].First) << "UpdateWindow came before the window was shown";
+    EXPECT_GE(shown, 0);
     for (int k = 0; k < DIE_ROW_COUNT; k++)
         EXPECT_EQ(WindowText(Control(DieRows[k].ResultId)), "0") << "row " << k;
 }
 
 TEST(MainWindowMessages, FirstPaintHappensInsideUpdateWindow)
 {
+    UpdateCalls.clear();
     LayerTestStartRecording();
     EXPECT_EQ(RunProgram(FirstWait), 0);
     LayerTestStopRecording();
