@@ -145,18 +145,33 @@ const CommandCase Commands[] = {
     { 0xFFFF, BN_CLICKED, -1 },
     { IDC_ROLL, 1, -1 },
     { IDC_ROLL, EN_CHANGE, -1 },
+    // About and Help open their boxes on BN_CLICKED only (dialog_test).
+    { IDC_ABOUT, 1, -1 },
+    { IDC_ABOUT, EN_CHANGE, -1 },
+    { IDC_HELP, 1, -1 },
+    { IDC_HELP, 0xFFFF, -1 },
 };
 
-std::string RowTexts(void)
+// Every value the engine holds, to see that a command left them alone.
+std::vector<int32_t> AllResults(void)
 {
-    std::string all;
-    char buffer[RESULT_TEXT_SIZE];
-    for (int k = 0; k < DIE_ROW_COUNT; k++) {
-        FormatRowResults(k, buffer);
-        all += buffer;
-        all += ';';
-    }
+    std::vector<int32_t> all;
+    for (int k = 0; k < DIE_ROW_COUNT; k++)
+        all.insert(all.end(), DieRows[k].Results, DieRows[k].Results + MAX_ROLLS_PER_ROW);
     return all;
+}
+
+// A box that a command opened, closed from inside its modal loop so that
+// the table goes on; none may open.
+bool BoxOpened;
+
+void CloseAnyBox(void *)
+{
+    HWND box = LayerTestActiveDialog();
+    if (box) {
+        BoxOpened = true;
+        EndDialog(box, 0);
+    }
 }
 
 void CommandTable(void)
@@ -169,7 +184,9 @@ void CommandTable(void)
         uint8_t before[DIE_ROW_COUNT];
         for (row = 0; row < DIE_ROW_COUNT; row++)
             before[row] = DieRows[row].Checked;
-        std::string results = RowTexts();
+        std::vector<int32_t> results = AllResults();
+        BoxOpened = false;
+        LayerTestCallSoon(CloseAnyBox, NULL);
         LayerTestStartRecording();
         SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(c.Id, c.Code), 0);
         LayerTestStopRecording();
@@ -177,15 +194,21 @@ void CommandTable(void)
             uint8_t expected = row == c.ToggledRow ? (before[row] == 1 ? 0 : 1) : before[row];
             EXPECT_EQ(DieRows[row].Checked, expected) << "id " << c.Id << " code " << c.Code << " row " << row;
         }
-        EXPECT_EQ(RowTexts(), results) << "id " << c.Id << " code " << c.Code;
+        EXPECT_TRUE(AllResults() == results) << "id " << c.Id << " code " << c.Code;
         EXPECT_TRUE(InvalidateEvents(MainWindow).empty()) << "id " << c.Id << " code " << c.Code;
+        EXPECT_FALSE(BoxOpened) << "id " << c.Id << " code " << c.Code;
         // Put the toggled flag back.
         if (c.ToggledRow >= 0)
             SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(c.Id, BN_CLICKED), 0);
     }
-    // A Roll with code 0 does roll, which the table above relies on.
+    // A Roll with code 0 does roll, which the table above relies on, and it
+    // is the first: the seven standard rows show the start-up seed's first
+    // figures, and the custom row, with no sides typed, is not rolled.
     SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_ROLL, BN_CLICKED), 0);
-    EXPECT_NE(RowTexts(), "0;0;0;0;0;0;0;0;");
+    UpdateWindow(MainWindow);
+    static const char *expected[DIE_ROW_COUNT] = { "2", "4", "8", "6", "9", "15", "87", "0" };
+    for (k = 0; k < DIE_ROW_COUNT; k++)
+        EXPECT_EQ(WindowText(Control(DieRows[k].ResultId)), expected[k]) << "row " << k;
 }
 
 TEST(MainWindowMessages, CommandTable)
