@@ -312,14 +312,11 @@ void RollTwoRows(void)
     for (const LayerTestEvent &e : ProcEvents(MainWindow))
         paints += e.Message == WM_PAINT;
     EXPECT_GE(paints, 1);
-    char buffer[RESULT_TEXT_SIZE];
-    for (int k = 0; k < DIE_ROW_COUNT; k++) {
-        FormatRowResults(k, buffer);
-        EXPECT_EQ(WindowText(Control(DieRows[k].ResultId)), buffer) << "row " << k;
-        if (k != 0 && k != 5) {
-            EXPECT_STREQ(buffer, "0");
-        }
-    }
+    // The words the first Roll tests are 39305 and 1503 (the engine's
+    // reference figures): 39305 mod 4 + 1 and 1503 mod 20 + 1.
+    static const char *texts[DIE_ROW_COUNT] = { "2", "0", "0", "0", "0", "4", "0", "0" };
+    for (int k = 0; k < DIE_ROW_COUNT; k++)
+        EXPECT_EQ(WindowText(Control(DieRows[k].ResultId)), texts[k]) << "row " << k;
 }
 
 TEST(MainWindowMessages, RollMarksOnlyRolledBandsAndPaintRewritesAllBoxes)
