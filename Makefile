@@ -1,20 +1,29 @@
 # Front door: every target installs what is missing, configures and builds.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps test-deps build run test test-asan test-fuzz fuzz bench clean
+.PHONY: deps build-deps test-deps build run test test-asan test-fuzz fuzz bench clean
 
+# What the Linux program needs: a compiler, CMake, FLTK, the font.
 deps:
 	@sh tools/install-deps.sh
+
+# What the rest of the build needs besides: mingw-w64, GoogleTest, Google
+# Benchmark, ImageMagick for the icons, dpkg-dev for the package.
+build-deps:
+	@sh tools/install-deps.sh build
 
 # What the tests need besides: Xvfb and X tools, Wine, validators, clang.
 test-deps:
 	@sh tools/install-deps.sh test
 
-build: deps
+build: build-deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
-run: build
+# The Linux program alone, built and started; it needs an X display.
+run: deps
+	cmake --preset program
+	cmake --build --preset program -j $(JOBS)
 	./build/ui/vaskerel
 
 test: test-deps build

@@ -94,13 +94,14 @@ bool ReadResId(Bytes b, uint64_t *at, uint64_t end, uint16_t *ordinal, char *nam
     }
 }
 
+// Far more resources than any real file holds.
+#define MAX_RESOURCES 65536
+
 bool Visit(ResEntry *entries, int maxEntries, int *count, const ResEntry &entry)
 {
     if (*count < maxEntries)
         entries[*count] = entry;
-    // Far more than any real file holds; a directory tree whose entries
-    // share subdirectories could otherwise list without end.
-    if (*count >= 65536)
+    if (*count >= MAX_RESOURCES)
         return false;
     (*count)++;
     return true;
@@ -174,6 +175,17 @@ bool RvaToOffset(Bytes b, uint64_t sections, uint16_t sectionCount, uint32_t rva
     return false;
 }
 
+// The Windows loader takes no more sections than this; every data entry is
+// looked up in the section table, so a longer table is refused.
+#define MAX_SECTIONS 96
+
+// A resource is reached through one entry on each of the tree's three
+// levels, so a tree of at most MAX_RESOURCES resources has no more entries
+// than this. Entries may share subdirectories, and then the walk grows as
+// types times names times languages without a resource being found: it is
+// the entries walked that are bounded, not only the resources.
+#define MAX_ENTRIES_WALKED (3 * MAX_RESOURCES)
+
 struct PeResources {
     Bytes File;
     uint64_t Sections;
@@ -207,7 +219,7 @@ bool FindPeResources(Bytes b, PeResources *pe)
     pe->File = b;
     pe->Sections = optional + optionalSize;
     pe->SectionCount = sectionCount;
-    if (!Fits(b, pe->Sections, 40ull * sectionCount))
+    if (sectionCount > MAX_SECTIONS || !Fits(b, pe->Sections, 40ull * sectionCount))
         return false;
     if (rva == 0 || size < 16 || !RvaToOffset(b, pe->Sections, sectionCount, rva, size, &offset))
         return false;
@@ -235,6 +247,9 @@ bool ReadPeId(const PeResources &pe, uint32_t nameField, uint16_t *ordinal, char
     uint64_t at = nameField & 0x7FFFFFFFu;
     if (!Get16(pe.Tree, at, &length) || length == 0 || !Fits(pe.Tree, at + 2, 2ull * length))
         return false;
+    // Only what is stored is read: entries may share one long string.
+    if (length > RES_MAX_NAME - 1)
+        length = RES_MAX_NAME - 1;
     for (uint16_t k = 0; k < length; k++) {
         uint16_t c = 0;
         Get16(pe.Tree, at + 2 + 2ull * k, &c);
@@ -243,15 +258,18 @@ bool ReadPeId(const PeResources &pe, uint32_t nameField, uint16_t *ordinal, char
     return true;
 }
 
-// Reads one directory level: its entries follow a 16-byte header.
-bool ReadPeDirectory(const PeResources &pe, uint32_t offset, uint32_t *first, uint32_t *count)
+// Reads one directory level: its entries follow a 16-byte header. Its
+// entries are counted into *walked before they are walked.
+bool ReadPeDirectory(const PeResources &pe, uint32_t offset, uint32_t *first, uint32_t *count,
+                     uint32_t *walked)
 {
     uint16_t named, numbered;
     if (!Get16(pe.Tree, (uint64_t)offset + 12, &named) || !Get16(pe.Tree, (uint64_t)offset + 14, &numbered))
         return false;
     *first = offset + 16;
     *count = (uint32_t)named + numbered;
-    return Fits(pe.Tree, *first, 8ull * *count);
+    *walked += *count;
+    return *walked <= MAX_ENTRIES_WALKED && Fits(pe.Tree, *first, 8ull * *count);
 }
 
 // The tree has three levels, type, name and language; the first two hold
@@ -259,10 +277,10 @@ bool ReadPeDirectory(const PeResources &pe, uint32_t offset, uint32_t *first, ui
 int ListPe(Bytes b, ResEntry *entries, int maxEntries)
 {
     PeResources pe;
-    uint32_t types, typeCount;
+    uint32_t types, typeCount, walked = 0;
     int count = 0;
 
-    if (!FindPeResources(b, &pe) || !ReadPeDirectory(pe, 0, &types, &typeCount))
+    if (!FindPeResources(b, &pe) || !ReadPeDirectory(pe, 0, &types, &typeCount, &walked))
         return -1;
     for (uint32_t t = 0; t < typeCount; t++) {
         uint32_t typeField, typeOffset, names, nameCount;
@@ -270,14 +288,14 @@ int ListPe(Bytes b, ResEntry *entries, int maxEntries)
         Get32(pe.Tree, types + 8ull * t, &typeField);
         Get32(pe.Tree, types + 8ull * t + 4, &typeOffset);
         if (!(typeOffset & 0x80000000u) || !ReadPeId(pe, typeField, &entry.TypeOrdinal, entry.TypeName) ||
-            !ReadPeDirectory(pe, typeOffset & 0x7FFFFFFFu, &names, &nameCount))
+            !ReadPeDirectory(pe, typeOffset & 0x7FFFFFFFu, &names, &nameCount, &walked))
             return -1;
         for (uint32_t n = 0; n < nameCount; n++) {
             uint32_t nameField, nameOffset, languages, languageCount;
             Get32(pe.Tree, names + 8ull * n, &nameField);
             Get32(pe.Tree, names + 8ull * n + 4, &nameOffset);
             if (!(nameOffset & 0x80000000u) || !ReadPeId(pe, nameField, &entry.NameOrdinal, entry.Name) ||
-                !ReadPeDirectory(pe, nameOffset & 0x7FFFFFFFu, &languages, &languageCount))
+                !ReadPeDirectory(pe, nameOffset & 0x7FFFFFFFu, &languages, &languageCount, &walked))
                 return -1;
             for (uint32_t l = 0; l < languageCount; l++) {
                 uint32_t languageField, dataOffset, dataRva, dataSize;

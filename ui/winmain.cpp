@@ -113,7 +113,14 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
         return 1;
     ShowWindow(MainWindow, nCmdShow);
     UpdateWindow(MainWindow);
-    while (GetMessageA(&msg, NULL, 0, 0) > 0) {
+    for (;;) {
+        BOOL got = GetMessageA(&msg, NULL, 0, 0);
+        // -1 is a failure and leaves msg unset: nothing of it may become the
+        // exit code.
+        if (got == -1)
+            return 1;
+        if (!got)
+            break;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

@@ -24,7 +24,8 @@ window that is laid out wrongly is reported as such, not clicked blindly.
 
 By hand, from the build folder:
   python3 ../tests/e2e/e2e.py --target wine --program win32/Vaskerel.exe \
-      --expect tests/e2e/e2e_expect --shots e2e [--only TEXT] [--trace]
+      --wine-prefix wine-prefix --expect tests/e2e/e2e_expect --shots e2e \
+      [--only TEXT] [--trace]
 (--target linux --program ui/vaskerel for the Linux program).
 """
 
@@ -36,13 +37,14 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 ROWS = ["d4", "d6", "d8", "d10", "d12", "d20", "d100", "custom"]
 IDC_COUNT = [110, 111, 112, 113, 114, 115, 116, 118]
 IDC_SIDES_CUSTOM = 117
 SENTINEL = "<nothing was copied>"
+WINE_PREFIX_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                  "..", "..", "tools", "wine-prefix.sh")
 
 
 class Failure(Exception):
@@ -297,38 +299,28 @@ def find_layout(img):
 class Target:
     """One build, started afresh for each scenario."""
 
-    def __init__(self, kind, program, xserver):
+    def __init__(self, kind, program, xserver, prefix=None):
         self.kind, self.program = kind, program
         self.x = X(xserver.env)
         self.env = dict(xserver.env)
         self.prefix = None
         if kind == "wine":
-            # A fresh 32-bit prefix; no Mono or Gecko, which would ask to be installed.
-            self.prefix = tempfile.mkdtemp(prefix="vaskerel-wine-")
+            # The tests' prefix, with Wine's own fonts, made once
+            # (tools/wine-prefix.sh); the same settings as the script's.
+            self.prefix = os.path.abspath(prefix)
             self.env.update(WINEARCH="win32", WINEPREFIX=self.prefix, WINEDEBUG="-all",
                             WINEDLLOVERRIDES="mscoree,mshtml=")
-            try:
-                self.wine(["wineboot", "-i"], 180)
-                self.wine(["wineserver", "-w"], 60)
-                # A crash then ends the program at once instead of waiting on a dialog.
-                self.wine(["wine", "reg", "add", r"HKCU\Software\Wine\WineDbg", "/v",
-                           "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0", "/f"], 60)
-                self.wine(["wineserver", "-w"], 60)
-            except Failure:
-                self.finish()
-                raise
-
-    def wine(self, args, seconds):
-        r = subprocess.run(["timeout", "-k", "5", str(seconds)] + args, env=self.env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if r.returncode != 0:
-            raise Failure("%s ended with %d" % (" ".join(args), r.returncode))
+            r = subprocess.run(["sh", WINE_PREFIX_SCRIPT, self.prefix], env=self.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            if r.returncode != 0:
+                raise Failure("no Wine prefix: " + r.stdout.strip())
 
     def finish(self):
         if self.prefix:
-            subprocess.run(["timeout", "30", "wineserver", "-k"], env=self.env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            shutil.rmtree(self.prefix, ignore_errors=True)
+            # Nothing of this suite's Wine stays behind in the shared prefix.
+            for args in (["wineserver", "-k"], ["wineserver", "-w"]):
+                subprocess.run(["timeout", "30"] + args, env=self.env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def start(self, log):
         args = [self.program] if self.kind == "linux" else ["wine", self.program]
@@ -449,7 +441,9 @@ SCENARIOS = [
       ("roll",), ("results", ["0", "0", "0", "0", "0", "0", "52,96", "0"])]),
     ("a letter typed into a count field is refused",
      [("check", 2), ("type", 112, "x4"), ("field", 112, "4"), ("roll",),
-      ("results", None), ("type", 112, "5"), ("field one digit", 112, "4")]),
+      # A count field takes only what fits its width, M pixels: one digit
+      # in the system font, on either target.
+      ("results", None), ("type", 112, "5"), ("field", 112, "4")]),
     ("About and Help boxes",
      [("check", 0),
       ("box", "About", "enter"), ("box", "About", "escape"), ("box", "About", "ok"),
@@ -566,10 +560,7 @@ def run_scenario(t, helper, name, steps, trace, log):
         elif kind == "paste":
             t.x.set_clipboard(step[2])
             t.x.click(*t.field(step[1]), "Home", "shift+End", "ctrl+v")
-        elif kind == "field" or (kind == "field one digit" and t.kind == "linux"):
-            # A count field takes only what fits its width, M pixels: one digit
-            # with the Linux program's font. Wine's system font is much wider
-            # (M = 38), so there the field holds more, as it would on Windows.
+        elif kind == "field":
             got = t.read_text(t.field(step[1]))
             if got != step[2]:
                 raise Failure("field %d: expected %r, read %r" % (step[1], step[2], got))
@@ -606,6 +597,7 @@ def main():
     ap.add_argument("--program", required=True)
     ap.add_argument("--expect", required=True, help="the expect helper")
     ap.add_argument("--shots", required=True, help="folder for screenshots of failures")
+    ap.add_argument("--wine-prefix", help="the Wine prefix of the tests (made if missing)")
     ap.add_argument("--only", help="run only scenarios whose name contains this")
     ap.add_argument("--trace", action="store_true", help="print the time of every step")
     args = ap.parse_args()
@@ -616,6 +608,8 @@ def main():
     needed = ["Xvfb", "xdotool", "xclip", "xwininfo", "xwd", "convert"]
     if args.target == "wine":
         needed += ["wine", "wineboot", "wineserver"]
+        if not args.wine_prefix:
+            ap.error("--target wine needs --wine-prefix")
     missing = [p for p in needed if not shutil.which(p)]
     if missing:
         print("%s: %s not installed (tools/install-deps.sh installs them)"
@@ -626,7 +620,7 @@ def main():
     xs = XServer()
     failed = 0
     try:
-        t = Target(args.target, os.path.abspath(args.program), xs)
+        t = Target(args.target, os.path.abspath(args.program), xs, args.wine_prefix)
         try:
             for number, (name, steps) in enumerate(SCENARIOS, 1):
                 if args.only and args.only not in name:

@@ -25,14 +25,26 @@ TEST(StartupSeed, FixedInitialStateGivesKnownValues)
     EXPECT_EQ(got, (std::vector<int32_t>{41, 18467, 6334, 26500, 19169, 15724}));
 }
 
-TEST(StartupSeed, StateWrapsAsSignedAndValuesStayIn15Bits)
+// From the largest positive state the very first step overflows: the state
+// goes on modulo 2^32 and is held signed, and each value is bits 16 to 30 of
+// it. The figures were worked out from x * 214013 + 2531011 in exact
+// integer arithmetic.
+TEST(StartupSeed, StateWrapsAsSignedAndGivesTheReferenceValues)
 {
+    const struct { int32_t State, Value; } first[] = {
+        {-2145166650, 35}, {-198498703, 29739}, {221130608, 3374}, {-1417293709, 11141},
+    };
     StartupSeedState = 0x7FFFFFFF;
-    for (int i = 0; i < 100000; i++) {
-        int32_t v = StartupSeedNext();
-        ASSERT_GE(v, 0);
-        ASSERT_LE(v, 32767);
+    int steps = 0;
+    for (const auto &step : first) {
+        steps++;
+        EXPECT_EQ(StartupSeedNext(), step.Value) << "step " << steps;
+        EXPECT_EQ(StartupSeedState, step.State) << "step " << steps;
     }
+    while (++steps < 100000)
+        StartupSeedNext();
+    EXPECT_EQ(StartupSeedNext(), 8153);
+    EXPECT_EQ(StartupSeedState, 534340383);
 }
 
 TEST(FillGenerator, ValuesFromSeed41)

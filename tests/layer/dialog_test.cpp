@@ -102,6 +102,67 @@ TEST_P(InfoBox, ClosesWithOne)
 INSTANTIATE_TEST_SUITE_P(Boxes, InfoBox, testing::ValuesIn(Boxes),
                          [](const testing::TestParamInfo<BoxCase> &info) { return std::string(info.param.Name); });
 
+// The About and Help buttons, clicked through the toolkit, reach
+// MainWindowProc as BN_CLICKED commands and open their own templates: after
+// the OK button, the About box's first text is the program's title and the
+// Help box's its heading (resources/vaskerel.rc).
+struct ButtonCase {
+    int Id;
+    const char *Name;
+    const char *FirstText;
+};
+
+const ButtonCase Buttons[] = {
+    { IDC_ABOUT, "About", "Vaskerel Die Roller" },
+    { IDC_HELP, "Help", "HELP MENU" },
+};
+
+const ButtonCase *Button;
+std::vector<std::string> BoxTexts;
+int CommandsSeen;
+
+void ReadAndCloseBox(void *)
+{
+    HWND box = LayerTestActiveDialog();
+    if (!box || !IsWindowVisible(box)) {
+        if (++ClosePolls < 500)
+            LayerTestCallLater(0.01, ReadAndCloseBox, NULL);
+        return;
+    }
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        BoxTexts.push_back(WindowText(c));
+    LayerTestKey(VK_ESCAPE);
+}
+
+void ClickButton(void)
+{
+    BoxTexts.clear();
+    ClosePolls = 0;
+    LayerTestCallLater(0.01, ReadAndCloseBox, NULL);
+    LayerTestStartRecording();
+    LayerTestClick(Control(Button->Id));
+    LayerTestStopRecording();
+    CommandsSeen = 0;
+    for (const LayerTestEvent &e : ProcEvents(MainWindow))
+        CommandsSeen += e.Message == WM_COMMAND && e.WParam == MAKEWPARAM(Button->Id, BN_CLICKED);
+    EXPECT_EQ(LayerTestActiveDialog(), nullptr) << "the box outlived the click";
+}
+
+class MainWindowButton : public testing::TestWithParam<ButtonCase> {};
+
+TEST_P(MainWindowButton, OpensItsBox)
+{
+    Button = &GetParam();
+    EXPECT_EQ(RunProgram(ClickButton), 0);
+    EXPECT_EQ(CommandsSeen, 1);
+    ASSERT_GE(BoxTexts.size(), 2u) << "no box with its texts opened";
+    EXPECT_EQ(BoxTexts[0], "OK");
+    EXPECT_EQ(BoxTexts[1], Button->FirstText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MainWindowButton, testing::ValuesIn(Buttons),
+                         [](const testing::TestParamInfo<ButtonCase> &info) { return std::string(info.param.Name); });
+
 // The main window is still painted while a box is open.
 int PaintsDuringBox;
 

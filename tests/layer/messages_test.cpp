@@ -145,18 +145,33 @@ const CommandCase Commands[] = {
     { 0xFFFF, BN_CLICKED, -1 },
     { IDC_ROLL, 1, -1 },
     { IDC_ROLL, EN_CHANGE, -1 },
+    // About and Help open their boxes on BN_CLICKED only (dialog_test).
+    { IDC_ABOUT, 1, -1 },
+    { IDC_ABOUT, EN_CHANGE, -1 },
+    { IDC_HELP, 1, -1 },
+    { IDC_HELP, 0xFFFF, -1 },
 };
 
-std::string RowTexts(void)
+// Every value the engine holds, to see that a command left them alone.
+std::vector<int32_t> AllResults(void)
 {
-    std::string all;
-    char buffer[RESULT_TEXT_SIZE];
-    for (int k = 0; k < DIE_ROW_COUNT; k++) {
-        FormatRowResults(k, buffer);
-        all += buffer;
-        all += ';';
-    }
+    std::vector<int32_t> all;
+    for (int k = 0; k < DIE_ROW_COUNT; k++)
+        all.insert(all.end(), DieRows[k].Results, DieRows[k].Results + MAX_ROLLS_PER_ROW);
     return all;
+}
+
+// A box that a command opened, closed from inside its modal loop so that
+// the table goes on; none may open.
+bool BoxOpened;
+
+void CloseAnyBox(void *)
+{
+    HWND box = LayerTestActiveDialog();
+    if (box) {
+        BoxOpened = true;
+        EndDialog(box, 0);
+    }
 }
 
 void CommandTable(void)
@@ -169,7 +184,9 @@ void CommandTable(void)
         uint8_t before[DIE_ROW_COUNT];
         for (row = 0; row < DIE_ROW_COUNT; row++)
             before[row] = DieRows[row].Checked;
-        std::string results = RowTexts();
+        std::vector<int32_t> results = AllResults();
+        BoxOpened = false;
+        LayerTestCallSoon(CloseAnyBox, NULL);
         LayerTestStartRecording();
         SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(c.Id, c.Code), 0);
         LayerTestStopRecording();
@@ -177,15 +194,21 @@ void CommandTable(void)
             uint8_t expected = row == c.ToggledRow ? (before[row] == 1 ? 0 : 1) : before[row];
             EXPECT_EQ(DieRows[row].Checked, expected) << "id " << c.Id << " code " << c.Code << " row " << row;
         }
-        EXPECT_EQ(RowTexts(), results) << "id " << c.Id << " code " << c.Code;
+        EXPECT_TRUE(AllResults() == results) << "id " << c.Id << " code " << c.Code;
         EXPECT_TRUE(InvalidateEvents(MainWindow).empty()) << "id " << c.Id << " code " << c.Code;
+        EXPECT_FALSE(BoxOpened) << "id " << c.Id << " code " << c.Code;
         // Put the toggled flag back.
         if (c.ToggledRow >= 0)
             SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(c.Id, BN_CLICKED), 0);
     }
-    // A Roll with code 0 does roll, which the table above relies on.
+    // A Roll with code 0 does roll, which the table above relies on, and it
+    // is the first: the seven standard rows show the start-up seed's first
+    // figures, and the custom row, with no sides typed, is not rolled.
     SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_ROLL, BN_CLICKED), 0);
-    EXPECT_NE(RowTexts(), "0;0;0;0;0;0;0;0;");
+    UpdateWindow(MainWindow);
+    static const char *expected[DIE_ROW_COUNT] = { "2", "4", "8", "6", "9", "15", "87", "0" };
+    for (k = 0; k < DIE_ROW_COUNT; k++)
+        EXPECT_EQ(WindowText(Control(DieRows[k].ResultId)), expected[k]) << "row " << k;
 }
 
 TEST(MainWindowMessages, CommandTable)
@@ -206,27 +229,57 @@ TEST(MainWindowMessages, DestroyPostsQuitWithZero)
     EXPECT_EQ(RunProgram(SendDestroy), 0);
 }
 
-// When the loop first waits, the first paint is already done: it came
-// inside UpdateWindow, after the window was shown, and put "0" in all
-// eight result boxes.
+} // namespace
+
+// UpdateWindow as the front end calls it, taken over with the linker's
+// --wrap (CMakeLists.txt): each call on the main window notes where in the
+// message record it began and where it ended.
+struct UpdateCall {
+    int First, End;
+};
+static std::vector<UpdateCall> UpdateCalls;
+
+extern "C" BOOL __real__Z12UpdateWindowP6HWND__(HWND hwnd);
+
+extern "C" BOOL __wrap__Z12UpdateWindowP6HWND__(HWND hwnd)
+{
+    int first = LayerTestEventCount();
+    BOOL result = __real__Z12UpdateWindowP6HWND__(hwnd);
+    if (hwnd && hwnd == MainWindow)
+        UpdateCalls.push_back({ first, LayerTestEventCount() });
+    return result;
+}
+
+namespace {
+
+// When the loop first waits, the first paint is done: it came inside
+// WinMain's UpdateWindow, the first call on the main window, after the
+// window was shown and not before, and put "0" in all eight result boxes.
 void FirstWait(void)
 {
-    std::vector<LayerTestEvent> events = ProcEvents(MainWindow);
-    size_t shown = events.size(), painted = events.size();
-    for (size_t k = 0; k < events.size(); k++) {
-        if (events[k].Message == WM_SHOWWINDOW && shown == events.size())
+    int shown = -1, painted = -1;
+    for (int k = 0; k < LayerTestEventCount(); k++) {
+        const LayerTestEvent *e = LayerTestEventAt(k);
+        if (e->Kind != LAYER_TEST_PROC || e->Hwnd != MainWindow)
+            continue;
+        if (e->Message == WM_SHOWWINDOW && shown < 0)
             shown = k;
-        if (events[k].Message == WM_PAINT && painted == events.size())
+        if (e->Message == WM_PAINT && painted < 0)
             painted = k;
     }
-    EXPECT_LT(painted, events.size()) << "no paint before the message loop";
-    EXPECT_LT(shown, painted);
+    ASSERT_GE(painted, 0) << "no paint before the message loop";
+    ASSERT_FALSE(UpdateCalls.empty()) << "WinMain did not call UpdateWindow";
+    EXPECT_GE(painted, UpdateCalls[0].First) << "the first paint came before UpdateWindow";
+    EXPECT_LT(painted, UpdateCalls[0].End) << "the first paint came after UpdateWindow";
+    EXPECT_LT(shown, UpdateCalls[0].First) << "UpdateWindow came before the window was shown";
+    EXPECT_GE(shown, 0);
     for (int k = 0; k < DIE_ROW_COUNT; k++)
         EXPECT_EQ(WindowText(Control(DieRows[k].ResultId)), "0") << "row " << k;
 }
 
 TEST(MainWindowMessages, FirstPaintHappensInsideUpdateWindow)
 {
+    UpdateCalls.clear();
     LayerTestStartRecording();
     EXPECT_EQ(RunProgram(FirstWait), 0);
     LayerTestStopRecording();
@@ -259,14 +312,11 @@ void RollTwoRows(void)
     for (const LayerTestEvent &e : ProcEvents(MainWindow))
         paints += e.Message == WM_PAINT;
     EXPECT_GE(paints, 1);
-    char buffer[RESULT_TEXT_SIZE];
-    for (int k = 0; k < DIE_ROW_COUNT; k++) {
-        FormatRowResults(k, buffer);
-        EXPECT_EQ(WindowText(Control(DieRows[k].ResultId)), buffer) << "row " << k;
-        if (k != 0 && k != 5) {
-            EXPECT_STREQ(buffer, "0");
-        }
-    }
+    // The words the first Roll tests are 39305 and 1503 (the engine's
+    // reference figures): 39305 mod 4 + 1 and 1503 mod 20 + 1.
+    static const char *texts[DIE_ROW_COUNT] = { "2", "0", "0", "0", "0", "4", "0", "0" };
+    for (int k = 0; k < DIE_ROW_COUNT; k++)
+        EXPECT_EQ(WindowText(Control(DieRows[k].ResultId)), texts[k]) << "row " << k;
 }
 
 TEST(MainWindowMessages, RollMarksOnlyRolledBandsAndPaintRewritesAllBoxes)

@@ -6,69 +6,19 @@
 #include "../../engine/dice.h"
 #include "screen.h"
 #include <gtest/gtest.h>
-#include <algorithm>
-#include <string.h>
-#include <time.h>
 
 namespace {
 
-struct Pixels {
-    int Dark[9];     // dark pixels in the lower half of each band, under the labels' "d"
-    int Top[9];      // dark pixels in the upper half
-    unsigned long Background;
-};
-
-// Reads the label column of the client area from the screen.
-bool ReadLabels(Pixels *p)
-{
-    RECT origin;
-    int H = MainTextMetrics.tmHeight;
-    std::vector<unsigned long> pixels;
-    // From x = 36 to 48: the window colour left of the labels, then the
-    // "d" that every label begins with, and nothing of the sides field.
-    const int left = 36, width = 12;
-    if (!GetWindowRect(Control(IDC_CHECK_D4), &origin) ||
-        !ReadScreen(origin.left + left, origin.top, width, 9 * H, &pixels))
-        return false;
-    for (int k = 0; k < 9; k++) {
-        p->Dark[k] = p->Top[k] = 0;
-        for (int y = k * H; y < (k + 1) * H; y++)
-            for (int x = 4; x < width; x++) {
-                unsigned long pixel = pixels[(size_t)y * width + x];
-                int luminance = (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
-                if (luminance < 100)
-                    (y < k * H + H / 2 ? p->Top : p->Dark)[k]++;
-            }
-    }
-    p->Background = pixels[(size_t)(H / 2) * width + 1];
-    return true;
-}
-
-bool LabelsShown(const Pixels &p)
-{
-    for (int k = 0; k < 8; k++)
-        if (!p.Dark[k] || !p.Top[k])
-            return false;
-    return true;
-}
-
 void CheckLabels(void)
 {
-    Pixels p;
+    LabelPixels p;
     UpdateWindow(MainWindow);
-    // Another client's view of the screen: poll until the paint has reached it.
-    for (int attempt = 0; attempt < 100; attempt++) {
-        ASSERT_TRUE(ReadLabels(&p));
-        if (LabelsShown(p))
-            break;
-        struct timespec pause = { 0, 20 * 1000 * 1000 };
-        nanosleep(&pause, NULL);
-    }
+    ASSERT_TRUE(ReadLabels(&p));
     for (int k = 0; k < 8; k++) {
         EXPECT_GT(p.Top[k], 0) << "row " << k << ": nothing in the upper half of its band";
-        EXPECT_GT(p.Dark[k], 0) << "row " << k << ": nothing in the lower half of its band";
+        EXPECT_GT(p.Bottom[k], 0) << "row " << k << ": nothing in the lower half of its band";
     }
-    EXPECT_EQ(p.Dark[8] + p.Top[8], 0) << "the band at 8H stays empty";
+    EXPECT_EQ(p.Bottom[8] + p.Top[8], 0) << "the band at 8H stays empty";
     EXPECT_EQ(p.Background, 0xFFFFFFu) << "the window colour is white";
 }
 
@@ -77,16 +27,15 @@ TEST(Paint, LabelsStandAtTheirRowsOnTheWindowColour)
     EXPECT_EQ(RunProgram(CheckLabels), 0);
 }
 
+// The first three d20 values from the start-up seed are 6, 4 and 12 (the
+// engine's reference figures).
 void RollThenEmpty(void)
 {
-    char buffer[RESULT_TEXT_SIZE];
     SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_CHECK_D20, BN_CLICKED), 0);
     LayerTestType(Control(IDC_COUNT_D20), "3");
     SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_ROLL, BN_CLICKED), 0);
     UpdateWindow(MainWindow);
-    FormatRowResults(5, buffer);
-    EXPECT_EQ(WindowText(Control(IDC_RESULT_D20)), buffer);
-    EXPECT_EQ(std::count(buffer, buffer + strlen(buffer), ','), 2) << buffer;
+    EXPECT_EQ(WindowText(Control(IDC_RESULT_D20)), "6,4,12");
     for (int k = 0; k < DIE_ROW_COUNT; k++)
         if (k != 5) {
             EXPECT_EQ(WindowText(Control(DieRows[k].ResultId)), "0") << "row " << k;

@@ -19,9 +19,12 @@ for field in "Package: vaskerel" "Version: 1.0.0.1" "Section: games" \
     got="$name: $(dpkg-deb -f "$deb" "$name")"
     [ "$got" = "$field" ] || fail "control has '$got', expected '$field'"
 done
-# The run-time FLTK library, not its development package.
+# The run-time FLTK library, not its development package, and the font the
+# program draws with, which no library dependency brings.
 depends=$(dpkg-deb -f "$deb" Depends)
-echo "$depends" | grep -Eq '(^|, )libfltk1\.3( |,|$)' || fail "Depends lacks libfltk1.3: $depends"
+for package in 'libfltk1\.3' 'fonts-dejavu-core'; do
+    echo "$depends" | grep -Eq "(^|, )$package( |,|\$)" || fail "Depends lacks $package: $depends"
+done
 echo "$depends" | grep -q -- '-dev' && fail "Depends names a development package: $depends"
 
 root=$(mktemp -d) || exit 1

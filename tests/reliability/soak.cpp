@@ -9,7 +9,7 @@
 // click on the d4 checkbox, so the d4 flag tells when a batch has been
 // dispatched, and the d4 row is rolled in every other batch. Between
 // batches the main window repaints, and the result boxes must show what the
-// engine holds. Resident memory is read after a warm-up and at the end; it
+// engine holds: one batch whose boxes do not fails the soak. Resident memory is read after a warm-up and at the end; it
 // may grow by at most RSS_TOLERANCE_KB. At the end the engine's state is
 // compared with a replay of the same rolls, so every command was handled.
 #include <FL/Fl.H>
@@ -252,6 +252,9 @@ int main(int argc, char **argv)
         CheckReplay();
     printf("soak: %ld rolls in %ld batches, %ld paint checks behind\n", TotalRolls,
            BatchesPosted, PaintMismatches);
+    // Every batch's paint must bring the boxes up to date, not only the last.
+    if (PaintMismatches > 0)
+        Fail("a paint between batches left result boxes behind the engine");
     if (CheckRss) {
         printf("soak: VmRSS %ld kB after %d rolls, %ld kB at the end (tolerance %d kB)\n",
                RssStartKb, WARMUP_ROLLS, RssEndKb, RSS_TOLERANCE_KB);

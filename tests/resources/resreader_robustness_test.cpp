@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -356,6 +357,122 @@ TEST(PeResourceTree, HandMadeTreesAreReadOrRefused)
         }
     }
 }
+
+// A PE file whose resource tree shares one directory on each level: every
+// type entry points at the same name directory, every name entry at the
+// same language directory, every language entry at the same data entry.
+// Its entries are few, but walking the tree visits types x names of them,
+// and lists types x names x languages resources. The resource section comes
+// last in the section table, after empty sections that map nothing.
+struct SharedTree {
+    const char *Name;
+    uint32_t Types, Names, Languages;
+    uint16_t Sections;
+    uint16_t TypeNameLength;     // 0: numbered types; else all share one name
+    int Expected;                // what ResListInPe returns
+};
+
+std::vector<uint8_t> SharedTreePe(const SharedTree &s)
+{
+    const size_t opt = 0x58, sections = opt + 224;
+    const uint32_t treeRva = 0x1000;
+    size_t treeAt = (sections + 40ull * s.Sections + 0x1FF) & ~(size_t)0x1FF;
+    uint32_t nameDir = 16 + 8 * s.Types;
+    uint32_t languageDir = nameDir + 16 + 8 * s.Names;
+    uint32_t dataEntry = languageDir + 16 + 8 * s.Languages;
+    uint32_t data = dataEntry + 16;
+    uint32_t typeName = data + 16;
+    uint32_t treeSize = (typeName + 2 + 2 * s.TypeNameLength + 3) & ~3u;
+    std::vector<uint8_t> b(treeAt + treeSize, 0);
+    b[0] = 'M';
+    b[1] = 'Z';
+    Put32(b, 0x3C, 0x40);
+    Put32(b, 0x40, 0x4550);
+    Put16(b, 0x44, 0x14C);
+    Put16(b, 0x46, s.Sections);
+    Put16(b, 0x54, 224);
+    Put16(b, opt, 0x10B);
+    Put32(b, opt + 92, 16);
+    Put32(b, opt + 96 + 16, treeRva);
+    Put32(b, opt + 96 + 20, treeSize);
+    for (uint16_t k = 0; k + 1 < s.Sections; k++)
+        Put32(b, sections + 40 * k + 12, 0x10000000u + 0x1000u * k);
+    size_t last = sections + 40ull * (s.Sections - 1);
+    Put32(b, last + 8, treeSize);
+    Put32(b, last + 12, treeRva);
+    Put32(b, last + 16, treeSize);
+    Put32(b, last + 20, (uint32_t)treeAt);
+    std::vector<uint8_t> t(treeSize, 0);
+    auto directory = [&t](uint32_t at, uint32_t named, uint32_t numbered) {
+        Put16(t, at + 12, (uint16_t)named);
+        Put16(t, at + 14, (uint16_t)numbered);
+    };
+    if (s.TypeNameLength) {
+        directory(0, s.Types, 0);
+        Put16(t, typeName, s.TypeNameLength);
+        for (uint32_t k = 0; k < s.TypeNameLength; k++)
+            Put16(t, typeName + 2 + 2 * k, 'T');
+    } else {
+        directory(0, 0, s.Types);
+    }
+    for (uint32_t k = 0; k < s.Types; k++) {
+        Put32(t, 16 + 8 * k, s.TypeNameLength ? 0x80000000u | typeName : k + 1);
+        Put32(t, 16 + 8 * k + 4, 0x80000000u | nameDir);
+    }
+    directory(nameDir, 0, s.Names);
+    for (uint32_t k = 0; k < s.Names; k++) {
+        Put32(t, nameDir + 16 + 8 * k, k + 1);
+        Put32(t, nameDir + 16 + 8 * k + 4, 0x80000000u | languageDir);
+    }
+    directory(languageDir, 0, s.Languages);
+    for (uint32_t k = 0; k < s.Languages; k++) {
+        Put32(t, languageDir + 16 + 8 * k, k);
+        Put32(t, languageDir + 16 + 8 * k + 4, dataEntry);
+    }
+    Put32(t, dataEntry, treeRva + data);
+    Put32(t, dataEntry + 4, 16);
+    std::copy(t.begin(), t.end(), b.begin() + treeAt);
+    return b;
+}
+
+const SharedTree SharedTrees[] = {
+    {"OneResource", 1, 1, 1, 1, 0, 1},
+    // 65,536 resources are the most a file may hold.
+    {"MostResources", 256, 256, 1, 1, 0, 65536},
+    {"OneResourceTooMany", 257, 256, 1, 1, 0, -1},
+    // 1 MiB with no resource at all: 65,535 types over one directory of
+    // 65,535 names, each pointing at one empty language directory.
+    {"TypesTimesNamesWithoutResources", 65535, 65535, 0, 1, 0, -1},
+    // Every data entry is looked up in the section table.
+    {"MostSections", 256, 256, 1, 96, 0, 65536},
+    {"MoreSectionsThanWindowsLoads", 256, 256, 1, 20000, 0, -1},
+    // 65,535 types named by one string of 65,535 characters.
+    {"LongSharedTypeName", 65535, 1, 0, 1, 65535, 0},
+};
+
+class SharedTreeFile : public testing::TestWithParam<SharedTree> {};
+
+// Whatever the shape of the tree, the reader answers or refuses at once:
+// the walk is bounded by the entries it visits, not by the resources found.
+TEST_P(SharedTreeFile, IsAnsweredOrRefusedQuickly)
+{
+    const SharedTree &s = GetParam();
+    std::vector<uint8_t> bytes = SharedTreePe(s);
+    Exact input(bytes.data(), bytes.size());
+    ResEntry entries[4];
+    int count = ResListInPe(input.Data.get(), input.Size, entries, 4);
+    EXPECT_EQ(count, s.Expected);
+    for (int k = 0; k < count && k < 4; k++) {
+        EXPECT_TRUE(Within(entries[k].Data, input));
+        EXPECT_EQ(entries[k].NameOrdinal, k + 1);
+    }
+    ResData d;
+    EXPECT_EQ(ResFindInPe(input.Data.get(), input.Size, ResId{nullptr, 1}, ResId{nullptr, 1}, 0, &d),
+              s.Expected == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SharedTreeFile, testing::ValuesIn(SharedTrees),
+                         [](const testing::TestParamInfo<SharedTree> &info) { return std::string(info.param.Name); });
 
 struct IconCase {
     const char *What;

@@ -1,0 +1,57 @@
+#!/bin/sh
+# The Wine prefix the tests run Windows programs in, made once:
+#   wine-prefix.sh DIR                  makes DIR a test prefix if it is not one yet
+#   wine-prefix.sh DIR PROGRAM [ARG...] runs PROGRAM under Wine there, returns its
+#                                       exit code and leaves no Wine process behind
+# A 32-bit prefix with Wine's own fonts in its Fonts folder: without them a
+# device context's default font is whatever the fontconfig of the machine
+# offers, much wider than Windows' System font, and the programs' layouts
+# are not the ones Windows gives. No Mono or Gecko, which would ask to be
+# installed.
+set -u
+[ $# -ge 1 ] || { echo "usage: wine-prefix.sh DIR [PROGRAM [ARG...]]" >&2; exit 2; }
+prefix=$(cd "$(dirname "$1")" 2>/dev/null && pwd)/$(basename "$1") || {
+    echo "wine-prefix: no folder for $1" >&2; exit 2; }
+shift
+export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+fonts=/usr/share/wine/fonts
+
+for tool in wine wineboot wineserver; do
+    command -v $tool >/dev/null || {
+        echo "wine-prefix: $tool not installed (tools/install-deps.sh test installs it)" >&2; exit 1; }
+done
+[ -d $fonts ] || {
+    echo "wine-prefix: no $fonts (tools/install-deps.sh test installs fonts-wine)" >&2; exit 1; }
+
+# Bounded, so that a Wine that hangs fails the test instead of blocking it.
+bounded() { seconds=$1; shift; timeout -k 5 "$seconds" "$@"; }
+
+make_prefix() {
+    rm -rf "$prefix"
+    mkdir -p "$prefix"
+    bounded 240 wineboot -i >/dev/null 2>&1 || { echo "wine-prefix: wineboot failed" >&2; return 1; }
+    bounded 60 wineserver -w
+    cp $fonts/* "$prefix/drive_c/windows/Fonts/" || return 1
+    # A crash ends the program at once instead of waiting on a dialog.
+    bounded 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog \
+        /t REG_DWORD /d 0 /f >/dev/null 2>&1 || { echo "wine-prefix: wine reg failed" >&2; return 1; }
+    bounded 60 wineserver -w
+    wine --version >"$prefix/.test-prefix"
+}
+
+# Tests running at the same time wait for the one that makes the prefix.
+mkdir -p "$(dirname "$prefix")"
+exec 9>"$prefix.lock"
+flock 9
+if [ "$(cat "$prefix/.test-prefix" 2>/dev/null)" != "$(wine --version)" ]; then
+    make_prefix || { rm -rf "$prefix"; exit 1; }
+fi
+flock -u 9
+exec 9>&-
+[ $# -ge 1 ] || exit 0
+
+bounded 120 wine "$@"
+code=$?
+bounded 30 wineserver -k 2>/dev/null
+bounded 30 wineserver -w
+exit $code
