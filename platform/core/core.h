@@ -112,7 +112,7 @@ HWND CoreActiveWindow(void);
 void CoreActivate(HWND top);
 void CoreWindowGone(HWND hwnd);     // forget focus, capture and activation of a dying window
 int CoreKeyDown(int virtualKey);
-void CorePumpEvents(void);
+int CorePumpEvent(void);
 void CorePostKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char *chars);
 void CoreMinimized(HWND hwnd, int minimized);
 void CoreMoved(HWND hwnd, int x, int y);
@@ -171,6 +171,7 @@ struct CoreHooks {
     void (*BeforeWait)(void);
     void (*Presented)(HWND top);
     void (*ScreenSize)(int *width, int *height);
+    int FailGetMessage;      // the next GetMessageA fails
     const unsigned char *Resources;
     size_t ResourcesSize;
 };

@@ -282,10 +282,12 @@ static void Key(const RawEvent *e)
     CorePostKey(target, message, (WPARAM)vk, lParam, chars);
 }
 
-// Turns the backend's queued events into messages and state.
-void CorePumpEvents(void)
+// Turns the backend's queued events into messages and state, one at a
+// time: a key goes to the window that has the focus when it is taken, after
+// the click before it has moved the focus.
+int CorePumpEvent(void)
 {
-    while (EventCount) {
+    if (EventCount) {
         RawEvent e = Events[EventHead];
         EventHead = (EventHead + 1) % EVENTS_SIZE;
         EventCount--;
@@ -328,7 +330,9 @@ void CorePumpEvents(void)
                 CoreActivate(w);
             break;
         }
+        return 1;
     }
+    return 0;
 }
 
 HWND WINAPI GetFocus(void)

@@ -23,7 +23,6 @@ int CoreModalDepth;
 
 CoreHooks CoreHook;
 
-void CorePumpEvents(void);
 
 static int Push(Queue *q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char *chars)
 {
@@ -97,26 +96,29 @@ void CorePostKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const ch
 // The next message in Windows' order: posted, the quit message, input, paint.
 static int NextMessage(MSG *msg, HWND hwnd, UINT first, UINT last, int remove)
 {
-    CorePumpEvents();
-    if (Take(&Posted, msg, hwnd, first, last, remove, NULL))
-        return 1;
-    if (QuitPending && !hwnd && (!first && !last)) {
-        memset(msg, 0, sizeof *msg);
-        msg->message = WM_QUIT;
-        msg->wParam = (WPARAM)QuitCode;
-        msg->time = BackendTime();
-        if (remove)
-            QuitPending = 0;
-        return 1;
-    }
-    char chars[4];
-    if (Take(&Input, msg, hwnd, first, last, remove, chars)) {
-        // The target may have gone since the event was queued.
-        if (remove && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)) {
-            LastKey = *msg;
-            memcpy(LastKeyChars, chars, sizeof chars);
+    // Input is turned into messages only when the queue has none left.
+    for (;;) {
+        if (Take(&Posted, msg, hwnd, first, last, remove, NULL))
+            return 1;
+        if (QuitPending && !hwnd && (!first && !last)) {
+            memset(msg, 0, sizeof *msg);
+            msg->message = WM_QUIT;
+            msg->wParam = (WPARAM)QuitCode;
+            msg->time = BackendTime();
+            if (remove)
+                QuitPending = 0;
+            return 1;
         }
-        return 1;
+        char chars[4];
+        if (Take(&Input, msg, hwnd, first, last, remove, chars)) {
+            if (remove && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)) {
+                LastKey = *msg;
+                memcpy(LastKeyChars, chars, sizeof chars);
+            }
+            return 1;
+        }
+        if (!CorePumpEvent())
+            break;
     }
     if (!first || (first <= WM_PAINT && last >= WM_PAINT)) {
         HWND paint = CoreNextToPaint();
@@ -137,6 +139,10 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
     if (!msg)
         return -1;
+    if (CoreHook.FailGetMessage) {
+        CoreHook.FailGetMessage = 0;
+        return -1;
+    }
     for (;;) {
         if (NextMessage(msg, hwnd, first, last, 1))
             return msg->message != WM_QUIT;

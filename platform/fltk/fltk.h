@@ -27,8 +27,7 @@ struct BackendSurface : public Fl_Window {
     int Placed;
     int LastX, LastY;          // the position the core knows, 96-dpi
     int Placing;               // our own resize: no move to report
-    int Hiding;                // our own hide: no minimise to report
-    int Mapping;               // inside our own show
+    int Settling;              // the window manager is still placing it
     int AwaitingMap;           // the next expose is the first map's, painted already
     int Minimized;             // as the core knows it
     int Active;                // as the core was told

@@ -65,7 +65,7 @@ static double ReadScale(Display *display)
 
 static int LostDisplay(Display *)
 {
-    fprintf(stderr, "%s: lost the connection to the X display \"%s\"\n",
+    fprintf(stderr, "%s: lost the connection to the X display %s\n",
             program_invocation_short_name, DisplayName);
     _exit(1);
     return 0;
@@ -94,7 +94,7 @@ bool BackendStart(void)
     XSetErrorHandler(IgnoreError);
     Display *display = XOpenDisplay(name);
     if (!display) {
-        fprintf(stderr, "%s: cannot open the X display \"%s\"\n", program_invocation_short_name,
+        fprintf(stderr, "%s: cannot open the X display %s\n", program_invocation_short_name,
                 DisplayName);
         return false;
     }

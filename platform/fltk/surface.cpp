@@ -148,6 +148,31 @@ static void Key(BackendSurface *s, int event)
     FltkEventQueued();
 }
 
+// A double click as Windows counts one: the same button again within the
+// double-click time and the double-click rectangle of the first press (the
+// toolkit allows a second and more); a third press starts a new pair.
+#define DOUBLE_CLICK_TIME 500
+#define DOUBLE_CLICK_DISTANCE 2
+
+static BackendSurface *ClickSurface;
+static int ClickButton, ClickX, ClickY;
+static unsigned long ClickTime;
+
+static int IsDoubleClick(BackendSurface *s, int button, int x, int y)
+{
+    if (ClickSurface == s && ClickButton == button && fl_event_time - ClickTime <= DOUBLE_CLICK_TIME &&
+        abs(x - ClickX) <= DOUBLE_CLICK_DISTANCE && abs(y - ClickY) <= DOUBLE_CLICK_DISTANCE) {
+        ClickSurface = NULL;
+        return 1;
+    }
+    ClickSurface = s;
+    ClickButton = button;
+    ClickX = x;
+    ClickY = y;
+    ClickTime = fl_event_time;
+    return 0;
+}
+
 static void Mouse(BackendSurface *s, int event)
 {
     int kind = CORE_MOUSE_MOVE, button = CORE_BUTTON_NONE, doubleClick = 0;
@@ -166,10 +191,10 @@ static void Mouse(BackendSurface *s, int event)
             return;   // the wheel and the extra buttons
         }
         kind = event == FL_PUSH ? CORE_MOUSE_DOWN : CORE_MOUSE_UP;
-        // A third click starts a new pair, as on Windows.
-        doubleClick = event == FL_PUSH && (Fl::event_clicks() & 1);
     }
     int x = ToLogical(Fl::event_x()), y = ToLogical(Fl::event_y());
+    if (kind == CORE_MOUSE_DOWN)
+        doubleClick = IsDoubleClick(s, button, x, y);
     if (kind == CORE_MOUSE_MOVE) {
         // The toolkit repeats the position after a click, and reports moves
         // outside the window once the buttons are up; Windows does neither.
@@ -185,6 +210,55 @@ static void Mouse(BackendSurface *s, int event)
     FltkEventQueued();
 }
 
+static void NoteMove(BackendSurface *s);
+
+// After we place, show or restore a window the window manager takes a
+// while to settle it, and the positions it passes through are not moves.
+// The place it settles at is, if it is not where we put it.
+static void Settled(void *data)
+{
+    BackendSurface *s = (BackendSurface *)data;
+    s->Settling = 0;
+    NoteMove(s);
+}
+
+static void Settle(BackendSurface *s)
+{
+    s->Settling = 1;
+    Fl::remove_timeout(Settled, s);
+    Fl::add_timeout(0.5, Settled, s);
+}
+
+// Where the window is now, asked of the server: what the toolkit was told
+// on a reparent can be the frame's place before the window manager settled
+// it. A minimised window's place means nothing; the window manager moves it
+// again on the restore.
+static void NoteMove(BackendSurface *s)
+{
+    if (!s->Hwnd || !s->shown() || s->Minimized || s->Settling)
+        return;
+    int x, y;
+    Window child;
+    if (!XTranslateCoordinates(fl_display, fl_xid(s), RootWindow(fl_display, fl_screen), 0, 0, &x,
+                               &y, &child))
+        return;
+    int lx = ToLogical(x), ly = ToLogical(y);
+    if (lx != s->LastX || ly != s->LastY) {
+        s->LastX = lx;
+        s->LastY = ly;
+        CoreMoveEvent(s->Hwnd, lx, ly);
+        FltkEventQueued();
+    }
+}
+
+// The toolkit resizes the window when the window manager moves it.
+void BackendSurface::resize(int x, int y, int w, int h)
+{
+    Fl_Window::resize(x, y, w, h);
+    if (!Placing)
+        NoteMove(this);
+}
+
 static BackendSurface *SurfaceOf(Fl_Window *window)
 {
     for (BackendSurface *s = Surfaces; s; s = s->Next)
@@ -193,17 +267,40 @@ static BackendSurface *SurfaceOf(Fl_Window *window)
     return NULL;
 }
 
+// The X window was mapped or unmapped. Unless we did it, the window manager
+// has restored or iconified it.
+static void Mapped(BackendSurface *s, int mapped)
+{
+    if (!s->shown() || !WindowManagerRunning())
+        return;
+    if (!mapped) {
+        SetActive(s, 0);
+        if (!s->Minimized) {
+            s->Minimized = 1;
+            CoreMinimizeEvent(s->Hwnd, 1);
+            FltkEventQueued();
+        }
+    } else if (s->Minimized) {
+        s->Minimized = 0;
+        CoreMinimizeEvent(s->Hwnd, 0);
+        FltkEventQueued();
+        Settle(s);
+    }
+}
+
 // Keys go to the window X sent them to, before the toolkit's own handling:
 // that would send a key-up only to the widget it thinks has the focus, and
 // knows shortcuts, navigation and Esc closing a window.
 static int Dispatch(int event, Fl_Window *window)
 {
-    if (event == FL_KEYBOARD || event == FL_KEYUP) {
-        BackendSurface *s = SurfaceOf(window);
-        if (s && s->Hwnd) {
+    BackendSurface *s = SurfaceOf(window);
+    if (s && s->Hwnd) {
+        if (event == FL_KEYBOARD || event == FL_KEYUP) {
             Key(s, event);
             return 1;
         }
+        if (event == FL_SHOW || event == FL_HIDE)
+            Mapped(s, event == FL_SHOW);
     }
     return Fl::handle_(event, window);
 }
@@ -215,7 +312,6 @@ void FltkRouteKeys(void)
 
 int BackendSurface::handle(int event)
 {
-    if (getenv("FLDEBUG")) { printf("handle %d visible=%d shown=%d min=%d mapping=%d\n", event, visible(), shown(), Minimized, Mapping); fflush(stdout); }
     if (!Hwnd)
         return event == FL_SHOW || event == FL_HIDE ? Fl_Window::handle(event) : 1;
     switch (event) {
@@ -247,24 +343,6 @@ int BackendSurface::handle(int event)
         if (!HasInputFocus(this))
             SetActive(this, 0);
         return 1;
-    case FL_HIDE:
-        // Unmapped by someone else: the window manager iconified it.
-        if (!Hiding && shown() && WindowManagerRunning()) {
-            SetActive(this, 0);
-            if (!Minimized) {
-                Minimized = 1;
-                CoreMinimizeEvent(Hwnd, 1);
-                FltkEventQueued();
-            }
-        }
-        return Fl_Window::handle(event);
-    case FL_SHOW:
-        if (!Mapping && Minimized && shown() && WindowManagerRunning()) {
-            Minimized = 0;
-            CoreMinimizeEvent(Hwnd, 0);
-            FltkEventQueued();
-        }
-        return Fl_Window::handle(event);
     }
     return Fl_Window::handle(event);
 }
@@ -293,36 +371,6 @@ void BackendSurface::draw()
     FltkEventQueued();
 }
 
-// Where the window is now, asked of the server: what the toolkit was told
-// on a reparent can be the frame's place before the window manager settled
-// it. A minimised window's place means nothing; the window manager moves it
-// again on the restore.
-static void NoteMove(BackendSurface *s)
-{
-    if (!s->Hwnd || !s->shown() || s->Minimized)
-        return;
-    int x, y;
-    Window child;
-    if (!XTranslateCoordinates(fl_display, fl_xid(s), RootWindow(fl_display, fl_screen), 0, 0, &x,
-                               &y, &child))
-        return;
-    int lx = ToLogical(x), ly = ToLogical(y);
-    if (lx != s->LastX || ly != s->LastY) {
-        s->LastX = lx;
-        s->LastY = ly;
-        CoreMoveEvent(s->Hwnd, lx, ly);
-        FltkEventQueued();
-    }
-}
-
-// The toolkit resizes the window when the window manager moves it.
-void BackendSurface::resize(int x, int y, int w, int h)
-{
-    Fl_Window::resize(x, y, w, h);
-    if (!Placing)
-        NoteMove(this);
-}
-
 // The close box asks the core; the window stays until the core destroys it.
 // Esc, which the toolkit turns into the same call, is a key like any other.
 static void CloseBox(Fl_Widget *widget, void *)
@@ -337,7 +385,7 @@ static void CloseBox(Fl_Widget *widget, void *)
 BackendSurface::BackendSurface(HWND__ *hwnd, int flags, const char *className, BackendSurface *owner)
     : Fl_Window(0, 0, 1, 1), Hwnd(hwnd), Owner(owner), Next(NULL), Buffer(0), BufferWidth(0),
       BufferHeight(0), Clip(NULL), ClipNothing(0), Placed(0), LastX(0), LastY(0), Placing(0),
-      Hiding(0), Mapping(0), AwaitingMap(0), Minimized(0), Active(0), MouseX(INT_MIN),
+      Settling(0), AwaitingMap(0), Minimized(0), Active(0), MouseX(INT_MIN),
       MouseY(INT_MIN)
 {
     end();
@@ -386,8 +434,10 @@ void BackendDestroySurface(BackendSurface *s)
     for (BackendSurface *o = Surfaces; o; o = o->Next)
         if (o->Owner == s)
             o->Owner = NULL;
+    if (ClickSurface == s)
+        ClickSurface = NULL;
     s->Hwnd = NULL;
-    s->Hiding = 1;
+    Fl::remove_timeout(Settled, s);
     s->hide();
     if (s->Buffer)
         XFreePixmap(fl_display, s->Buffer);
@@ -411,6 +461,8 @@ void BackendPlaceSurface(BackendSurface *s, int x, int y, int width, int height)
     s->resize(ToDevice(x), ToDevice(y), w, h);
     s->size_range(w, h, w, h);
     s->Placing = 0;
+    if (s->shown())
+        Settle(s);
     s->Placed = 1;
     s->LastX = x;
     s->LastY = y;
@@ -422,16 +474,19 @@ void BackendPlaceSurface(BackendSurface *s, int x, int y, int width, int height)
 static void MapNew(BackendSurface *s, int iconic)
 {
     int x = s->x(), y = s->y();
-    s->Mapping = 1;
     if (iconic)
         s->iconize();
     else
         s->show();
-    s->Mapping = 0;
     if (!s->shown())
         return;
     Window xid = fl_xid(s);
     XMoveWindow(fl_display, xid, x, y);
+    Settle(s);
+    // A larger size exposes only what it adds, as on Windows.
+    XSetWindowAttributes attributes;
+    attributes.bit_gravity = NorthWestGravity;
+    XChangeWindowAttributes(fl_display, xid, CWBitGravity, &attributes);
     if (s->Owner && s->Owner->shown())
         XSetTransientForHint(fl_display, xid, fl_xid(s->Owner));
     long pid = (long)getpid();
@@ -446,11 +501,8 @@ void BackendShowSurface(BackendSurface *s, int how)
     FltkEnsureBuffer(s);
     switch (how) {
     case BACKEND_HIDE:
-        if (s->shown()) {
-            s->Hiding = 1;
+        if (s->shown())
             s->hide();
-            s->Hiding = 0;
-        }
         s->Active = 0;
         break;
     case BACKEND_SHOW:
@@ -458,8 +510,10 @@ void BackendShowSurface(BackendSurface *s, int how)
         if (!s->shown()) {
             s->AwaitingMap = 1;
             MapNew(s, 0);
-        } else
+        } else {
             s->show();   // maps an iconified window again, raises a shown one
+            Settle(s);
+        }
         break;
     case BACKEND_SHOW_MINIMIZED:
         s->Minimized = 1;

@@ -65,6 +65,9 @@ void LayerTestSetWaitHook(void (*hook)(void));
 // The dialog box that is open, or null.
 HWND LayerTestActiveDialog(void);
 
+// Makes the next GetMessageA fail with -1.
+void LayerTestFailGetMessage(void);
+
 // Destroys every window, forgets the classes and empties the queue, so
 // that a test may run WinMain again.
 void LayerTestReset(void);

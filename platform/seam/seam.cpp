@@ -247,6 +247,11 @@ void LayerTestType(HWND hwnd, const char *text)
         LayerTestKey((unsigned char)*p);
 }
 
+void LayerTestFailGetMessage(void)
+{
+    CoreHook.FailGetMessage = 1;
+}
+
 HWND LayerTestActiveDialog(void)
 {
     HWND active = GetActiveWindow();

@@ -452,6 +452,7 @@ SCENARIOS = [
 ]
 
 BOX_TEMPLATES = {"About": (196, 153, 139, 132), "Help": (186, 130, 68, 109)}
+BOX_FRAME = {"linux": 3, "wine": 0}
 
 
 def expected_texts(helper, steps):
@@ -504,17 +505,22 @@ def do_box(t, name, close):
     if len(boxes) != 1:
         raise Failure("%s opened %d windows" % (name, len(boxes)))
     (bid, (bx, by, bw, bh)), = boxes.items()
+    # The box's client area opens at the main window's client origin. The
+    # Linux program's X window holds the box's 3-pixel modal frame too;
+    # Wine's holds the client area alone.
+    frame = BOX_FRAME[t.kind]
+    bx, by, bw, bh = bx + frame, by + frame, bw - 2 * frame, bh - 2 * frame
     if (bx, by) != (t.ox, t.oy):
-        raise Failure("%s box at (%d, %d), expected the client origin (%d, %d)"
+        raise Failure("%s box's client area at (%d, %d), expected the client origin (%d, %d)"
                       % (name, bx, by, t.ox, t.oy))
     # The main window takes no input: a click on the other box's button,
     # where the open box leaves it uncovered, must open nothing; failing
     # that, a result box the box leaves partly uncovered must give no text.
     other = "Help" if name == "About" else "About"
     left, right, y = t.button_span(other)
-    left = max(left, bx + bw + 2)
+    left = max(left, bx + bw + frame + 2)
     rleft, rright, ry = t.result_span(0)
-    rleft = max(rleft, bx + bw + 2)
+    rleft = max(rleft, bx + bw + frame + 2)
     if left <= right:
         t.x.click((left + right) // 2, y)
         if poll_nothing(lambda: {w for w in t.x.windows() if w not in before and w != bid}):

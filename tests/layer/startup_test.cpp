@@ -87,17 +87,18 @@ TEST(StartUp, FailedClassRegistrationEndsWithOne)
     LayerTestReset();
 }
 
-// Every window gone and no quit message: the layer's GetMessageA fails with
-// -1, and WinMain must end with 1, not with a wParam that was never set.
-void LoseEveryWindow(void)
+// GetMessageA fails with -1 (on Windows, for a bad handle or record): the
+// loop ends, and WinMain must end with 1, not with a wParam that was never
+// set.
+void FailTheNextGetMessage(void)
 {
     KeepOpen = true;
-    LayerTestReset();
+    LayerTestFailGetMessage();
 }
 
 TEST(StartUp, FailedGetMessageEndsWithOne)
 {
-    EXPECT_EQ(RunProgram(LoseEveryWindow), 1);
+    EXPECT_EQ(RunProgram(FailTheNextGetMessage), 1);
 }
 
 // Esc and Enter in the main window: no close, no command. Only a dialog
