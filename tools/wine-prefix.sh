@@ -26,6 +26,11 @@ done
 # Bounded, so that a Wine that hangs fails the test instead of blocking it.
 bounded() { seconds=$1; shift; timeout -k 5 "$seconds" "$@"; }
 
+setting() {
+    bounded 60 wine reg add "$@" /f >/dev/null 2>&1 || {
+        echo "wine-prefix: wine reg add $1 failed" >&2; return 1; }
+}
+
 make_prefix() {
     rm -rf "$prefix"
     mkdir -p "$prefix"
@@ -33,17 +38,23 @@ make_prefix() {
     bounded 60 wineserver -w
     cp $fonts/* "$prefix/drive_c/windows/Fonts/" || return 1
     # A crash ends the program at once instead of waiting on a dialog.
-    bounded 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog \
-        /t REG_DWORD /d 0 /f >/dev/null 2>&1 || { echo "wine-prefix: wine reg failed" >&2; return 1; }
+    setting 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 || return 1
+    # With no window manager on the test displays, Wine waits two seconds
+    # for one at every hiding of a window it leaves to the window manager;
+    # the conformance tests hide many, so theirs are left to none.
+    setting 'HKCU\Software\Wine\AppDefaults\conformance.exe\X11 Driver' \
+        /v Managed /t REG_SZ /d N || return 1
     bounded 60 wineserver -w
-    wine --version >"$prefix/.test-prefix"
+    echo "$stamp" >"$prefix/.test-prefix"
 }
 
 # Tests running at the same time wait for the one that makes the prefix.
 mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"
 flock 9
-if [ "$(cat "$prefix/.test-prefix" 2>/dev/null)" != "$(wine --version)" ]; then
+# Made again when Wine or this script changes.
+stamp="$(wine --version) $(cksum <"$0")"
+if [ "$(cat "$prefix/.test-prefix" 2>/dev/null)" != "$stamp" ]; then
     make_prefix || { rm -rf "$prefix"; exit 1; }
 fi
 flock -u 9
