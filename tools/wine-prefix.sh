@@ -23,8 +23,14 @@ done
 [ -d $fonts ] || {
     echo "wine-prefix: no $fonts (tools/install-deps.sh test installs fonts-wine)" >&2; exit 1; }
 
-# Bounded, so that a Wine that hangs fails the test instead of blocking it.
-bounded() { seconds=$1; shift; timeout -k 5 "$seconds" "$@"; }
+# Bounded, so that a Wine that hangs fails the test instead of blocking it;
+# without the lock's descriptor, which Wine's server must not keep.
+bounded() { seconds=$1; shift; timeout -k 5 "$seconds" "$@" 9>&-; }
+
+setting() {
+    bounded 60 wine reg add "$@" /f >/dev/null 2>&1 || {
+        echo "wine-prefix: wine reg add $1 failed" >&2; return 1; }
+}
 
 make_prefix() {
     rm -rf "$prefix"
@@ -33,21 +39,30 @@ make_prefix() {
     bounded 60 wineserver -w
     cp $fonts/* "$prefix/drive_c/windows/Fonts/" || return 1
     # A crash ends the program at once instead of waiting on a dialog.
-    bounded 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog \
-        /t REG_DWORD /d 0 /f >/dev/null 2>&1 || { echo "wine-prefix: wine reg failed" >&2; return 1; }
+    setting 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 || return 1
+    # With no window manager on the test displays, Wine waits two seconds
+    # for one at every hiding of a window it leaves to the window manager;
+    # the conformance tests hide many, so theirs are left to none.
+    setting 'HKCU\Software\Wine\AppDefaults\conformance.exe\X11 Driver' \
+        /v Managed /t REG_SZ /d N || return 1
     bounded 60 wineserver -w
-    wine --version >"$prefix/.test-prefix"
+    echo "$stamp" >"$prefix/.test-prefix"
 }
 
-# Tests running at the same time wait for the one that makes the prefix.
+# One user of the prefix at a time, test runs of other builds or other
+# shells included: each run ends by stopping every Wine process of the
+# prefix. The lock is held until this script ends; a caller that holds it
+# already (the end-to-end suite, for all its scenarios) sets WINE_PREFIX_LOCKED.
 mkdir -p "$(dirname "$prefix")"
-exec 9>"$prefix.lock"
-flock 9
-if [ "$(cat "$prefix/.test-prefix" 2>/dev/null)" != "$(wine --version)" ]; then
+if [ -z "${WINE_PREFIX_LOCKED:-}" ]; then
+    exec 9>>"$prefix.lock"
+    flock 9
+fi
+# Made again when Wine or this script changes.
+stamp="$(wine --version) $(cksum <"$0")"
+if [ "$(cat "$prefix/.test-prefix" 2>/dev/null)" != "$stamp" ]; then
     make_prefix || { rm -rf "$prefix"; exit 1; }
 fi
-flock -u 9
-exec 9>&-
 [ $# -ge 1 ] || exit 0
 
 bounded 120 wine "$@"

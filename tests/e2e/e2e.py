@@ -31,6 +31,7 @@ By hand, from the build folder:
 
 import argparse
 import ctypes
+import fcntl
 import os
 import re
 import shutil
@@ -310,9 +311,15 @@ class Target:
             self.prefix = os.path.abspath(prefix)
             self.env.update(WINEARCH="win32", WINEPREFIX=self.prefix, WINEDEBUG="-all",
                             WINEDLLOVERRIDES="mscoree,mshtml=")
-            r = subprocess.run(["sh", WINE_PREFIX_SCRIPT, self.prefix], env=self.env,
+            # The prefix is this suite's alone until it finishes: every
+            # other user of it waits (tools/wine-prefix.sh).
+            self.lock = open(self.prefix + ".lock", "a")
+            fcntl.flock(self.lock, fcntl.LOCK_EX)
+            r = subprocess.run(["sh", WINE_PREFIX_SCRIPT, self.prefix],
+                               env=dict(self.env, WINE_PREFIX_LOCKED="1"),
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             if r.returncode != 0:
+                self.lock.close()
                 raise Failure("no Wine prefix: " + r.stdout.strip())
 
     def finish(self):
@@ -321,6 +328,7 @@ class Target:
             for args in (["wineserver", "-k"], ["wineserver", "-w"]):
                 subprocess.run(["timeout", "30"] + args, env=self.env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.lock.close()
 
     def start(self, log):
         args = [self.program] if self.kind == "linux" else ["wine", self.program]

@@ -1,0 +1,10 @@
+// conformance.exe: every table, in one run.
+#include "testwindows.h"
+
+int main()
+{
+    static const TestCase *const groups[] = {
+        WindowTests, PaintTests, EditTests, ButtonTests, DialogTests, NULL
+    };
+    return RunTests(groups);
+}
