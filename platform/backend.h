@@ -61,6 +61,8 @@ void BackendText(BackendSurface *surface, int x, int y, const char *text, int le
 void BackendImage(BackendSurface *surface, const BackendRect *rect, const unsigned char *rgba,
                   int width, int height);
 void BackendPresent(BackendSurface *surface, const BackendRect *rect);
+// The colour of the picture at a point, for GetPixel.
+BackendColour BackendPixel(BackendSurface *surface, int x, int y);
 // Waits until the screen shows what was presented.
 void BackendFlush(void);
 
@@ -96,5 +98,37 @@ void CoreCloseEvent(HWND__ *window);
 void CoreMoveEvent(HWND__ *window, int x, int y);
 void CoreMinimizeEvent(HWND__ *window, int minimized);
 void CoreActivateEvent(HWND__ *window, int active);
+
+// Native controls, for a backend that has text fields and buttons of its
+// own (the browser has). A BUTTON or EDIT window is then shown by one of
+// them: its class procedure keeps every Windows rule and tells the control
+// what to show, and the user's actions on it come back as CoreControlEvent
+// calls, which become the messages Windows would have produced. A backend
+// without them answers false and is asked for nothing else here.
+struct BackendControl;
+enum { BACKEND_PUSH_BUTTON, BACKEND_DEFAULT_BUTTON, BACKEND_CHECKBOX, BACKEND_EDIT };
+enum { BACKEND_CONTROL_READONLY = 1, BACKEND_CONTROL_BORDER = 2, BACKEND_CONTROL_NUMBER = 4 };
+bool BackendNativeControls(void);
+// id is the control's identifier, by which the page may name it.
+BackendControl *BackendCreateControl(BackendSurface *surface, HWND__ *window, int kind, int flags,
+                                     int id);
+void BackendDestroyControl(BackendControl *control);
+// The control's whole window, in surface coordinates, and its font's size.
+void BackendPlaceControl(BackendControl *control, const BackendRect *rect, int shown, int enabled,
+                         int pixelSize);
+void BackendSetControlText(BackendControl *control, const char *text);
+void BackendSetControlCheck(BackendControl *control, int checked);
+// Character positions in the text as last set; the caret is at caret.
+void BackendSetControlSelection(BackendControl *control, int anchor, int caret);
+void BackendFocusControl(BackendControl *control);
+
+// What the user did to a native control: clicked it, focused it, typed
+// text (UTF-8) into it, pasted (BackendPaste then gives the pasted text),
+// cut, deleted backwards or forwards, or selected from start to end.
+enum {
+    CORE_CONTROL_CLICK, CORE_CONTROL_FOCUS, CORE_CONTROL_TYPE, CORE_CONTROL_PASTE, CORE_CONTROL_CUT,
+    CORE_CONTROL_BACKSPACE, CORE_CONTROL_DELETE, CORE_CONTROL_SELECT
+};
+void CoreControlEvent(HWND__ *control, int kind, const char *text, int start, int end);
 
 #endif

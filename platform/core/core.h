@@ -31,7 +31,9 @@ struct HFONT__ {
 };
 
 struct HBRUSH__ {
-    int SysColour;         // COLOR_ index
+    int SysColour;         // COLOR_ index, or -1 for a solid brush
+    COLORREF Colour;       // a solid brush's colour
+    int InUse;
 };
 
 struct HICON__ {
@@ -54,10 +56,12 @@ struct HWND__ {
     Region Update;         // client coordinates
     int UpdateErase;       // the update region still wants its background erased
     int UpdateFrame;       // the non-client area wants WM_NCPAINT
+    int NeedSize;          // WM_SIZE and WM_MOVE not sent yet: the first show sends them
     HFONT Font;            // WM_SETFONT of a control, null for the system font
     char *Text;            // the window text, always NUL-terminated
     int TextLength, TextCapacity;
     BackendSurface *Surface;   // top-level windows only
+    BackendControl *Native;    // the backend's own control that shows a BUTTON or EDIT, if any
     int SurfaceFramed;     // the surface is the client area (the toolkit draws the frame)
     void *Data;            // a built-in class's own state, owned by its procedure
     LONG_PTR UserData;     // DWLP_MSGRESULT of a dialog box
@@ -102,6 +106,14 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Native controls (native.cpp): a BUTTON or EDIT shown by the backend's own
+// control, where it has them. Create from WM_CREATE, place on every change
+// of place, showing or enabling.
+void CoreNativeCreate(HWND hwnd, int kind, int flags);
+void CoreNativePlace(HWND hwnd);
+void CoreNativeDestroy(HWND hwnd);
+void CoreNativeText(HWND hwnd, const char *ansi, int length);
+
 // Messages (message.cpp, input.cpp)
 LRESULT CoreCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void CorePostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -116,6 +128,9 @@ int CorePumpEvent(void);
 void CorePostKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char *chars);
 void CoreMinimized(HWND hwnd, int minimized);
 void CoreMoved(HWND hwnd, int x, int y);
+void CoreSendSize(HWND hwnd);
+BOOL CoreHideWindow(HWND hwnd, int tell);   // tell: with WM_SHOWWINDOW, as ShowWindow
+void CoreSendMove(HWND hwnd);
 int CoreProcDepth(void);
 extern int CoreModalDepth;           // modal loops running
 void CoreResetClasses(void);

@@ -62,11 +62,12 @@ static void RestoreFocus(HWND dialog)
 {
     if (dialog->DialogEnded || (dialog->Style & WS_MINIMIZE))
         return;
+    // The control that had the focus, or else the first tab stop.
     HWND focus = CoreWindow(dialog->DialogFocus);
-    if (focus && IsChild(dialog, focus) && CanTakeTab(focus))
+    if (!focus || !IsChild(dialog, focus) || !CanTakeTab(focus))
+        focus = GetNextDlgTabItem(dialog, NULL, FALSE);
+    if (focus && GetFocus() != focus)
         SetFocus(focus);
-    else if (GetFocus() != dialog && !IsChild(dialog, GetFocus()))
-        SetFocus(dialog);
 }
 
 // What the dialog manager does for a message the box's procedure left.
@@ -197,7 +198,8 @@ static HWND CreateBox(HINSTANCE instance, const DlgTemplate *t, HWND owner, DLGP
         LPCSTR className = ClassOf(c);
         char text[DLG_MAX_TEXT];
         AnsiFromUtf8(c->Text, -1, text, sizeof text);
-        HWND control = className ? CreateWindowExA(c->ExStyle, className, c->TextOrdinal ? "" : text,
+        // A box's controls do not tell it of their creation.
+        HWND control = className ? CreateWindowExA(c->ExStyle | WS_EX_NOPARENTNOTIFY, className, c->TextOrdinal ? "" : text,
                                                    c->Style | WS_CHILD, MulDiv(c->X, cx, 4),
                                                    MulDiv(c->Y, cy, 8), MulDiv(c->Cx, cx, 4),
                                                    MulDiv(c->Cy, cy, 8), box,
@@ -303,7 +305,10 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result)
         dialog->DialogOwnerDisabled = 0;
         EnableWindow(dialog->Owner, TRUE);
     }
-    ShowWindow(dialog, SW_HIDE);
+    // The focus goes to the box itself first, as Windows does.
+    if (IsChild(dialog, GetFocus()))
+        SetFocus(dialog);
+    CoreHideWindow(dialog, FALSE);
     BackendWake();
     return TRUE;
 }

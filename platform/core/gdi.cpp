@@ -18,6 +18,8 @@ static const COLORREF SysColours[] = {
 #define SYS_COLOUR_COUNT (int)(sizeof SysColours / sizeof SysColours[0])
 
 static HBRUSH__ SysBrushes[SYS_COLOUR_COUNT];
+#define MAX_SOLID_BRUSHES 16
+static HBRUSH__ SolidBrushes[MAX_SOLID_BRUSHES];
 
 COLORREF CoreSysColour(int index)
 {
@@ -45,6 +47,8 @@ COLORREF CoreBrushColour(HBRUSH brush)
         return CoreSysColour((int)value - 1);
     if (brush >= SysBrushes && brush < SysBrushes + SYS_COLOUR_COUNT)
         return CoreSysColour(brush->SysColour);
+    if (brush >= SolidBrushes && brush < SolidBrushes + MAX_SOLID_BRUSHES)
+        return brush->Colour;
     return CoreSysColour(COLOR_WINDOW);
 }
 
@@ -130,9 +134,57 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
     return old;
 }
 
+HBRUSH WINAPI CreateSolidBrush(COLORREF colour)
+{
+    for (int i = 0; i < MAX_SOLID_BRUSHES; i++) {
+        if (!SolidBrushes[i].InUse) {
+            SolidBrushes[i].InUse = 1;
+            SolidBrushes[i].SysColour = -1;
+            SolidBrushes[i].Colour = colour & 0xFFFFFF;
+            return &SolidBrushes[i];
+        }
+    }
+    return NULL;
+}
+
 BOOL WINAPI DeleteObject(HGDIOBJ object)
 {
+    HBRUSH brush = (HBRUSH)object;
+    if (brush >= SolidBrushes && brush < SolidBrushes + MAX_SOLID_BRUSHES && brush->InUse) {
+        brush->InUse = 0;
+        return TRUE;
+    }
     return CoreDeleteRegion(object);
+}
+
+COLORREF WINAPI GetPixel(HDC dc, int x, int y)
+{
+    dc = CoreDC(dc);
+    BackendSurface *surface = dc ? SurfaceOf(dc) : NULL;
+    if (!surface || !PtVisible(dc, x, y))
+        return 0xFFFFFFFF;   // CLR_INVALID
+    return BackendPixel(surface, x + dc->Origin.x, y + dc->Origin.y) & 0xFFFFFF;
+}
+
+BOOL WINAPI PtVisible(HDC dc, int x, int y)
+{
+    dc = CoreDC(dc);
+    if (!dc)
+        return FALSE;
+    x += dc->Origin.x;
+    y += dc->Origin.y;
+    for (int i = 0; i < dc->Clip.Count; i++) {
+        const RECT *r = &dc->Clip.Rects[i];
+        if (x >= r->left && x < r->right && y >= r->top && y < r->bottom)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// Drawing reaches the backend's picture at once; there is no batch to flush.
+BOOL WINAPI GdiFlush(void)
+{
+    return TRUE;
 }
 
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)

@@ -7,13 +7,14 @@
 
 #define EVENTS_SIZE 256
 
-enum { EVENT_MOUSE, EVENT_KEY, EVENT_EXPOSE, EVENT_CLOSE, EVENT_MOVE, EVENT_MINIMIZE, EVENT_ACTIVATE };
+enum { EVENT_MOUSE, EVENT_KEY, EVENT_EXPOSE, EVENT_CLOSE, EVENT_MOVE, EVENT_MINIMIZE, EVENT_ACTIVATE,
+       EVENT_CONTROL };
 
 struct RawEvent {
     int Kind;
     HWND Window;
     int A, B, X, Y, Modifiers, Flag;
-    char Text[8];
+    char Text[32];
     BackendRect Rect;
 };
 
@@ -99,6 +100,18 @@ void CoreActivateEvent(HWND__ *window, int active)
     RawEvent *e = NewEvent(EVENT_ACTIVATE, window);
     if (e)
         e->A = active;
+}
+
+void CoreControlEvent(HWND__ *control, int kind, const char *text, int start, int end)
+{
+    RawEvent *e = NewEvent(EVENT_CONTROL, control);
+    if (!e)
+        return;
+    e->A = kind;
+    e->X = start;
+    e->Y = end;
+    if (text)
+        strncpy(e->Text, text, sizeof e->Text - 1);
 }
 
 void CoreResetInput(void)
@@ -282,6 +295,47 @@ static void Key(const RawEvent *e)
     CorePostKey(target, message, (WPARAM)vk, lParam, chars);
 }
 
+// What the user did to a native control, as the messages that the same
+// action gives on Windows: a click is BM_CLICK's press and release, typing
+// is WM_CHAR in the ANSI code page, paste and cut are Ctrl+V and Ctrl+X.
+static void Control(const RawEvent *e)
+{
+    HWND w = CoreWindow(e->Window);
+    if (!w || HasDisabledAncestor(w) || (CoreTopLevel(w)->Style & WS_DISABLED))
+        return;
+    char chars[sizeof e->Text];
+    int n;
+    switch (e->A) {
+    case CORE_CONTROL_CLICK:
+        CorePostInput(w, BM_CLICK, 0, 0);
+        break;
+    case CORE_CONTROL_FOCUS:
+        if (GetFocus() != w)
+            SetFocus(w);
+        break;
+    case CORE_CONTROL_TYPE:
+        n = AnsiFromUtf8(e->Text, -1, chars, sizeof chars);
+        for (int i = 0; i < n && chars[i]; i++)
+            CorePostInput(w, WM_CHAR, (unsigned char)chars[i], 1);
+        break;
+    case CORE_CONTROL_PASTE:
+        CorePostInput(w, WM_CHAR, 0x16, 1);
+        break;
+    case CORE_CONTROL_CUT:
+        CorePostInput(w, WM_CHAR, 0x18, 1);
+        break;
+    case CORE_CONTROL_BACKSPACE:
+        CorePostInput(w, WM_CHAR, VK_BACK, 1);
+        break;
+    case CORE_CONTROL_DELETE:
+        CorePostInput(w, WM_KEYDOWN, VK_DELETE, 1 | (0x53 << 16) | (1 << 24));
+        break;
+    case CORE_CONTROL_SELECT:
+        CorePostInput(w, EM_SETSEL, (WPARAM)e->X, (LPARAM)e->Y);
+        break;
+    }
+}
+
 // Turns the backend's queued events into messages and state, one at a
 // time: a key goes to the window that has the focus when it is taken, after
 // the click before it has moved the focus.
@@ -322,6 +376,9 @@ int CorePumpEvent(void)
         case EVENT_MINIMIZE:
             if (w)
                 CoreMinimized(w, e.A);
+            break;
+        case EVENT_CONTROL:
+            Control(&e);
             break;
         case EVENT_ACTIVATE:
             // The window manager gave a window the focus: it becomes the
@@ -422,7 +479,8 @@ void CoreActivate(HWND top)
         if (!top && CoreWindow(old))
             SendMessageA(old, WM_ACTIVATEAPP, FALSE, 0);
     }
-    if (Focus && CoreWindow(Focus) && CoreTopLevel(Focus) == old && old != top) {
+    // The new window takes the focus in its WM_ACTIVATE; with none, it goes.
+    if (!top && Focus && CoreWindow(Focus) && CoreTopLevel(Focus) == old) {
         HWND lost = Focus;
         Focus = NULL;
         if (CoreWindow(lost))

@@ -94,6 +94,8 @@ void CorePostKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const ch
 }
 
 // The next message in Windows' order: posted, the quit message, input, paint.
+static BOOL GetMessageRaw(LPMSG msg, HWND hwnd, UINT first, UINT last);
+
 static int NextMessage(MSG *msg, HWND hwnd, UINT first, UINT last, int remove)
 {
     // Input is turned into messages only when the queue has none left.
@@ -135,7 +137,109 @@ static int NextMessage(MSG *msg, HWND hwnd, UINT first, UINT last, int remove)
     return 0;
 }
 
+// WH_GETMESSAGE hooks of the one thread, newest first.
+struct HHOOK__ {
+    int InUse;
+    HOOKPROC Proc;
+};
+#define MAX_HOOKS 4
+static HHOOK__ Hooks[MAX_HOOKS];
+
+HHOOK WINAPI SetWindowsHookExA(int kind, HOOKPROC proc, HINSTANCE instance, DWORD threadId)
+{
+    (void)instance;
+    (void)threadId;
+    if (kind != WH_GETMESSAGE || !proc)
+        return NULL;
+    for (int i = 0; i < MAX_HOOKS; i++) {
+        if (!Hooks[i].InUse) {
+            Hooks[i].InUse = 1;
+            Hooks[i].Proc = proc;
+            return &Hooks[i];
+        }
+    }
+    return NULL;
+}
+
+BOOL WINAPI UnhookWindowsHookEx(HHOOK hook)
+{
+    if (hook < Hooks || hook >= Hooks + MAX_HOOKS || !hook->InUse)
+        return FALSE;
+    hook->InUse = 0;
+    return TRUE;
+}
+
+static LRESULT CallHooksFrom(int start, int code, WPARAM wParam, LPARAM lParam)
+{
+    for (int i = start; i >= 0; i--)
+        if (Hooks[i].InUse)
+            return Hooks[i].Proc(code, wParam, lParam);
+    return 0;
+}
+
+LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
+{
+    int at = hook >= Hooks && hook < Hooks + MAX_HOOKS ? (int)(hook - Hooks) : 0;
+    return CallHooksFrom(at - 1, code, wParam, lParam);
+}
+
+static void CallGetMessageHooks(MSG *msg, int remove)
+{
+    CallHooksFrom(MAX_HOOKS - 1, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, (LPARAM)msg);
+}
+
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
+{
+    BOOL got = GetMessageRaw(msg, hwnd, first, last);
+    if (got != -1)
+        CallGetMessageHooks(msg, 1);
+    return got;
+}
+
+// Waits for a message or the time; the layer has no handles to wait on.
+DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL all, DWORD milliseconds, DWORD mask)
+{
+    (void)count;
+    (void)handles;
+    (void)all;
+    (void)mask;
+    unsigned end = BackendTime() + milliseconds;
+    for (;;) {
+        MSG msg;
+        if (NextMessage(&msg, NULL, 0, 0, 0))
+            return WAIT_OBJECT_0;
+        int left = milliseconds == 0xFFFFFFFF ? -1 : (int)(end - BackendTime());
+        if (milliseconds != 0xFFFFFFFF && left <= 0)
+            return WAIT_TIMEOUT;
+        int timer = CoreTimerWait();
+        BackendWait(timer >= 0 && (left < 0 || timer < left) ? timer : left);
+    }
+}
+
+DWORD WINAPI GetCurrentThreadId(void)
+{
+    return 1;
+}
+
+DWORD WINAPI GetTickCount(void)
+{
+    return BackendTime();
+}
+
+DWORD WINAPI GetLastError(void)
+{
+    return 0;
+}
+
+// No module of the layer exports anything by name.
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name)
+{
+    (void)module;
+    (void)name;
+    return NULL;
+}
+
+static BOOL GetMessageRaw(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
     if (!msg)
         return -1;
@@ -159,7 +263,10 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remov
 {
     if (!msg)
         return FALSE;
-    return NextMessage(msg, hwnd, first, last, (remove & PM_REMOVE) != 0);
+    if (!NextMessage(msg, hwnd, first, last, (remove & PM_REMOVE) != 0))
+        return FALSE;
+    CallGetMessageHooks(msg, (remove & PM_REMOVE) != 0);
+    return TRUE;
 }
 
 // Characters of a key go to the same window as the key, ahead of input.
@@ -332,6 +439,26 @@ static LRESULT DefaultMessage(HWND w, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_MOUSEACTIVATE:
         return 1;   // MA_ACTIVATE
+    case WM_RBUTTONUP: {
+        // A right click asks for the context menu, at the pointer on the screen.
+        POINT p = { (short)LOWORD(lParam), (short)HIWORD(lParam) };
+        ClientToScreen(w, &p);
+        SendMessageA(w, WM_CONTEXTMENU, (WPARAM)w, MAKELPARAM(p.x, p.y));
+        return 0;
+    }
+    case WM_CONTEXTMENU:
+        // A child without a menu of its own hands it to its parent.
+        if (w->Parent)
+            SendMessageA(w->Parent, WM_CONTEXTMENU, wParam, lParam);
+        return 0;
+    case WM_WINDOWPOSCHANGED: {
+        const WINDOWPOS *pos = (const WINDOWPOS *)lParam;
+        if (pos && !(pos->flags & SWP_NOSIZE))
+            CoreSendSize(w);
+        if (pos && !(pos->flags & SWP_NOMOVE))
+            CoreSendMove(w);
+        return 0;
+    }
     case WM_NCHITTEST:
         return HTCLIENT;
     case WM_CTLCOLOREDIT:

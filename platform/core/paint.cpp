@@ -308,7 +308,7 @@ struct HRGN__ {
     Region Area;
 };
 
-#define MAX_REGIONS 8
+#define MAX_REGIONS 16
 static HRGN__ Regions[MAX_REGIONS];
 
 HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom)
@@ -365,6 +365,72 @@ BOOL WINAPI PtInRegion(HRGN region, int x, int y)
             return TRUE;
     }
     return FALSE;
+}
+
+HRGN WINAPI CreateRectRgnIndirect(const RECT *rect)
+{
+    return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : NULL;
+}
+
+static void Subtract(Region *from, const Region *what)
+{
+    for (int i = 0; i < what->Count; i++)
+        RegionSubtractRect(from, &what->Rects[i]);
+}
+
+int WINAPI CombineRgn(HRGN destination, HRGN a, HRGN b, int mode)
+{
+    HRGN__ *d = RegionHandle(destination), *ra = RegionHandle(a), *rb = RegionHandle(b);
+    if (!d || !ra || (mode != RGN_COPY && !rb))
+        return ERROR;
+    Region result = ra->Area;
+    switch (mode) {
+    case RGN_OR:
+        for (int i = 0; i < rb->Area.Count; i++)
+            RegionAddRect(&result, &rb->Area.Rects[i]);
+        break;
+    case RGN_AND: {
+        Region both;
+        RegionEmpty(&both);
+        for (int i = 0; i < rb->Area.Count; i++) {
+            Region piece = ra->Area;
+            RegionIntersectRect(&piece, &rb->Area.Rects[i]);
+            for (int j = 0; j < piece.Count; j++)
+                RegionAddRect(&both, &piece.Rects[j]);
+        }
+        result = both;
+        break;
+    }
+    case RGN_DIFF:
+        Subtract(&result, &rb->Area);
+        break;
+    case RGN_XOR: {
+        Region other = rb->Area;
+        Subtract(&result, &rb->Area);
+        Subtract(&other, &ra->Area);
+        for (int i = 0; i < other.Count; i++)
+            RegionAddRect(&result, &other.Rects[i]);
+        break;
+    }
+    case RGN_COPY:
+        break;
+    default:
+        return ERROR;
+    }
+    d->Area = result;
+    return Kind(&d->Area);
+}
+
+// Equal as sets of points, however the rectangles are cut.
+BOOL WINAPI EqualRgn(HRGN a, HRGN b)
+{
+    HRGN__ *ra = RegionHandle(a), *rb = RegionHandle(b);
+    if (!ra || !rb)
+        return FALSE;
+    Region onlyA = ra->Area, onlyB = rb->Area;
+    Subtract(&onlyA, &rb->Area);
+    Subtract(&onlyB, &ra->Area);
+    return RegionIsEmpty(&onlyA) && RegionIsEmpty(&onlyB);
 }
 
 int CoreDeleteRegion(HGDIOBJ object)

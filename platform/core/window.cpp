@@ -120,7 +120,7 @@ void CoreSetWindowText(HWND hwnd, const char *text, int length)
     hwnd->TextLength = length;
 }
 
-static BOOL HideWindow(HWND hwnd, int tell);
+BOOL CoreHideWindow(HWND hwnd, int tell);
 
 static HWND AllocWindow(void)
 {
@@ -150,17 +150,50 @@ static void PlaceSurface(HWND hwnd)
     BackendPlaceSurface(hwnd->Surface, r.left, r.top, w > 0 ? w : 1, h > 0 ? h : 1);
 }
 
-static void SendSizeAndMove(HWND hwnd)
+void CoreSendSize(HWND hwnd)
 {
     RECT client;
     CoreClientRect(hwnd, &client);
     WPARAM kind = (hwnd->Style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
     SendMessageA(hwnd, WM_SIZE, kind, MAKELONG(client.right, client.bottom));
+}
+
+void CoreSendMove(HWND hwnd)
+{
+    if (!CoreWindow(hwnd))
+        return;
     POINT origin = { 0, 0 };
     ClientToScreen(hwnd, &origin);
     if (hwnd->Parent)
         ScreenToClient(hwnd->Parent, &origin);
     SendMessageA(hwnd, WM_MOVE, 0, MAKELONG(origin.x, origin.y));
+}
+
+static void SendSizeAndMove(HWND hwnd)
+{
+    hwnd->NeedSize = 0;
+    CoreSendSize(hwnd);
+    CoreSendMove(hwnd);
+}
+
+// The two messages around a change of place, size or visibility; the
+// default handling of the second sends WM_SIZE and WM_MOVE as needed.
+static void PosChanging(HWND hwnd, UINT flags)
+{
+    WINDOWPOS pos = { hwnd, NULL, (int)hwnd->Window.left, (int)hwnd->Window.top,
+                      (int)(hwnd->Window.right - hwnd->Window.left),
+                      (int)(hwnd->Window.bottom - hwnd->Window.top), flags };
+    SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, (LPARAM)&pos);
+}
+
+static void PosChanged(HWND hwnd, UINT flags)
+{
+    if (!CoreWindow(hwnd))
+        return;
+    WINDOWPOS pos = { hwnd, NULL, (int)hwnd->Window.left, (int)hwnd->Window.top,
+                      (int)(hwnd->Window.right - hwnd->Window.left),
+                      (int)(hwnd->Window.bottom - hwnd->Window.top), flags };
+    SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, (LPARAM)&pos);
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
@@ -176,6 +209,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (!hwnd)
         return NULL;
     int child = (style & WS_CHILD) != 0;
+    // An overlapped window learns its size and place when first shown;
+    // popups and children at once.
+    int defaultPlace = !(style & (WS_CHILD | WS_POPUP));
     if (!child) {
         // Overlapped windows get a place and a size of the system's choosing.
         if (x == CW_USEDEFAULT) {
@@ -225,10 +261,19 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 
     CREATESTRUCTA cs = { param, instance, menu, parent, height, width, y, x,
                          (LONG)style, windowName, className, exStyle };
+    if (!child) {
+        MINMAXINFO info;
+        memset(&info, 0, sizeof info);
+        SendMessageA(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    }
     if (!SendMessageA(hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) {
         DestroyWindow(hwnd);
         return NULL;
     }
+    if (!CoreWindow(hwnd))
+        return NULL;
+    RECT proposed = hwnd->Window;
+    SendMessageA(hwnd, WM_NCCALCSIZE, FALSE, (LPARAM)&proposed);
     if (!CoreWindow(hwnd))
         return NULL;
     if (SendMessageA(hwnd, WM_CREATE, 0, (LPARAM)&cs) == -1) {
@@ -237,7 +282,12 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     }
     if (!CoreWindow(hwnd))
         return NULL;
-    SendSizeAndMove(hwnd);
+    if (defaultPlace)
+        hwnd->NeedSize = 1;
+    else
+        SendSizeAndMove(hwnd);
+    if (!CoreWindow(hwnd))
+        return NULL;
     if (child && !(exStyle & WS_EX_NOPARENTNOTIFY) && CoreWindow(parent))
         SendMessageA(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, hwnd->Id), (LPARAM)hwnd);
     if ((style & WS_VISIBLE) && CoreWindow(hwnd))
@@ -286,7 +336,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd)
             DestroyWindow(&Windows[i]);
     // Hidden as SetWindowPos hides, without WM_SHOWWINDOW.
     if (hwnd->Style & WS_VISIBLE)
-        HideWindow(hwnd, FALSE);
+        CoreHideWindow(hwnd, FALSE);
     hwnd->Destroying = 1;
     CoreWindowGone(hwnd);
     DestroyTree(hwnd);
@@ -313,17 +363,19 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
         cx = 0;
     if (cy < 0)
         cy = 0;
-    SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
+    if (x == old.left && y == old.top)
+        flags |= SWP_NOMOVE;
+    if (cx == old.right - old.left && cy == old.bottom - old.top)
+        flags |= SWP_NOSIZE;
+    PosChanging(hwnd, flags);
     hwnd->Window.left = x;
     hwnd->Window.top = y;
     hwnd->Window.right = x + cx;
     hwnd->Window.bottom = y + cy;
     PlaceSurface(hwnd);
-    SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, 0);
+    PosChanged(hwnd, flags);
     if (!CoreWindow(hwnd))
         return TRUE;
-    if (!(flags & SWP_NOSIZE) || !(flags & SWP_NOMOVE))
-        SendSizeAndMove(hwnd);
     if (!(flags & SWP_NOREDRAW) && CoreIsVisible(hwnd)) {
         // What the window covered before and covers now is painted again.
         if (hwnd->Parent) {
@@ -370,7 +422,7 @@ static void EraseNow(HWND hwnd)
     }
 }
 
-static BOOL HideWindow(HWND hwnd, int tell)
+BOOL CoreHideWindow(HWND hwnd, int tell)
 {
     BOOL wasVisible = (hwnd->Style & WS_VISIBLE) != 0;
     {
@@ -378,13 +430,13 @@ static BOOL HideWindow(HWND hwnd, int tell)
             return FALSE;
         if (tell)
             SendMessageA(hwnd, WM_SHOWWINDOW, FALSE, 0);
-        SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
+        PosChanging(hwnd, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE);
         hwnd->Style &= ~WS_VISIBLE;
         if (hwnd->Surface)
             BackendShowSurface(hwnd->Surface, BACKEND_HIDE);
         if (hwnd->Parent)
             CoreInvalidate(hwnd->Parent, &hwnd->Window, TRUE, FALSE, FALSE);
-        SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, 0);
+        PosChanged(hwnd, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE);
         if (CoreWindow(hwnd) && !hwnd->Parent && CoreActiveWindow() == hwnd) {
             // The owner, if any, takes the activation back.
             HWND next = hwnd->Owner && CoreWindow(hwnd->Owner) &&
@@ -402,16 +454,18 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command)
         return FALSE;
     BOOL wasVisible = (hwnd->Style & WS_VISIBLE) != 0;
     if (command == SW_HIDE)
-        return HideWindow(hwnd, TRUE);
+        return CoreHideWindow(hwnd, TRUE);
     if (hwnd->Parent) {
         if (wasVisible)
             return TRUE;
         SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
-        SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
+        PosChanging(hwnd, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
         hwnd->Style |= WS_VISIBLE;
         CoreInvalidate(hwnd, NULL, TRUE, TRUE, TRUE);
         EraseNow(hwnd);
-        SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, 0);
+        PosChanged(hwnd, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
+        if (CoreWindow(hwnd) && hwnd->NeedSize)
+            SendSizeAndMove(hwnd);
         return FALSE;
     }
     int minimize = command == SW_SHOWMINIMIZED || command == SW_MINIMIZE ||
@@ -423,7 +477,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command)
         SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
     if (!CoreWindow(hwnd))
         return FALSE;
-    SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
+    PosChanging(hwnd, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
     hwnd->Style |= WS_VISIBLE;
     if (minimize)
         hwnd->Style |= WS_MINIMIZE;
@@ -441,8 +495,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command)
     }
     if (!CoreWindow(hwnd))
         return wasVisible;
-    SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, 0);
-    if (CoreWindow(hwnd) && ((hwnd->Style & WS_MINIMIZE) != 0) != (wasMinimized != 0))
+    PosChanged(hwnd, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
+    if (CoreWindow(hwnd) && (hwnd->NeedSize || ((hwnd->Style & WS_MINIMIZE) != 0) != (wasMinimized != 0)))
         SendSizeAndMove(hwnd);
     return wasVisible;
 }
@@ -478,10 +532,8 @@ void CoreMoved(HWND hwnd, int x, int y)
     hwnd->Window.bottom += y - hwnd->Window.top;
     hwnd->Window.left = x;
     hwnd->Window.top = y;
-    SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, 0);
-    SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, 0);
-    if (CoreWindow(hwnd))
-        SendSizeAndMove(hwnd);
+    PosChanging(hwnd, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PosChanged(hwnd, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LONG WINAPI GetWindowLongA(HWND hwnd, int index)
@@ -528,6 +580,53 @@ LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value)
         break;
     }
     return old;
+}
+
+LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index)
+{
+    hwnd = CoreWindow(hwnd);
+    if (!hwnd)
+        return 0;
+    if (index == GWLP_WNDPROC)
+        return (LONG_PTR)hwnd->Proc;
+    if (index == DWLP_DLGPROC && hwnd->DialogProc)
+        return (LONG_PTR)hwnd->DialogProc;
+    return GetWindowLongA(hwnd, index);
+}
+
+// A new procedure subclasses the window; the old one is returned for
+// CallWindowProcA.
+LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
+{
+    hwnd = CoreWindow(hwnd);
+    if (!hwnd)
+        return 0;
+    LONG_PTR old = GetWindowLongPtrA(hwnd, index);
+    if (index == GWLP_WNDPROC)
+        hwnd->Proc = (WNDPROC)value;
+    else if (index == DWLP_DLGPROC && hwnd->DialogProc)
+        hwnd->DialogProc = (DLGPROC)value;
+    else
+        SetWindowLongA(hwnd, index, (LONG)value);
+    return old;
+}
+
+LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return proc ? proc(hwnd, message, wParam, lParam) : 0;
+}
+
+int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
+{
+    POINT origin = { 0, 0 }, target = { 0, 0 };
+    if ((from && !ClientToScreen(from, &origin)) || (to && !ClientToScreen(to, &target)))
+        return 0;
+    int dx = origin.x - target.x, dy = origin.y - target.y;
+    for (UINT i = 0; points && i < count; i++) {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+    return MAKELONG(dx, dy);
 }
 
 int WINAPI GetDlgCtrlID(HWND hwnd)
@@ -687,7 +786,9 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable)
         hwnd->Style &= ~WS_DISABLED;
         SendMessageA(hwnd, WM_ENABLE, TRUE, 0);
     } else if (!enable && !wasDisabled) {
-        // A window that is disabled loses the focus, its children's too.
+        // A window that is disabled ends what it was doing with the mouse
+        // and loses the focus, its children's too.
+        SendMessageA(hwnd, WM_CANCELMODE, 0, 0);
         hwnd->Style |= WS_DISABLED;
         HWND focus = GetFocus();
         if (focus && (focus == hwnd || IsChild(hwnd, focus)))

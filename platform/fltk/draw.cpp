@@ -66,8 +66,7 @@ void FltkEnsureBuffer(BackendSurface *s)
     int w = s->w() > 0 ? s->w() : 1, h = s->h() > 0 ? s->h() : 1;
     if (s->Buffer && s->BufferWidth == w && s->BufferHeight == h)
         return;
-    if (!fl_display)
-        fl_open_display();
+    FltkStart();
     Fl_Offscreen buffer = XCreatePixmap(fl_display, RootWindow(fl_display, fl_screen), w, h,
                                         fl_visual->depth);
     if (!buffer)
@@ -275,8 +274,7 @@ void BackendMeasureFont(int pixelSize, BackendFontMetrics *m)
     if (!m)
         return;
     memset(m, 0, sizeof *m);
-    if (!fl_display)
-        fl_open_display();
+    FltkStart();
     fl_font(FL_HELVETICA, pixelSize > 0 ? pixelSize : 1);
     m->Height = fl_height();
     m->Descent = fl_descent();
@@ -295,8 +293,7 @@ int BackendTextWidth(int pixelSize, const char *text, int length)
 {
     if (!text || length <= 0)
         return 0;
-    if (!fl_display)
-        fl_open_display();
+    FltkStart();
     fl_font(FL_HELVETICA, pixelSize > 0 ? pixelSize : 1);
     long width = 0;
     for (int i = 0; i < length;) {
@@ -342,4 +339,28 @@ void FltkScaleImage(const unsigned char *from, int fromWidth, int fromHeight, un
             q[3] = (unsigned char)(area > 0 ? Round(a / area) : 0);
         }
     }
+}
+
+// The middle of the 96-dpi pixel's device pixels, read back from the picture.
+BackendColour BackendPixel(BackendSurface *s, int x, int y)
+{
+    if (!s || !s->Buffer)
+        return 0;
+    int dx = (ToDevice(x) + ToDevice(x + 1)) / 2, dy = (ToDevice(y) + ToDevice(y + 1)) / 2;
+    if (dx < 0 || dy < 0 || dx >= s->BufferWidth || dy >= s->BufferHeight)
+        return 0;
+    XImage *image = XGetImage(fl_display, s->Buffer, dx, dy, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    // A TrueColor visual: red, green and blue by the image's masks.
+    unsigned r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    return r | (g << 8) | (b << 16);
+}
+
+void BackendFlush(void)
+{
+    if (fl_display)
+        XSync(fl_display, False);
 }

@@ -62,6 +62,8 @@ static inline int DeviceFontSize(int pixelSize)
     return size > 0 ? size : 1;
 }
 
+// Opens the display as BackendStart does, if it has not been.
+void FltkStart(void);
 void FltkEnsureBuffer(BackendSurface *surface);
 // An event was handed to the core: the wait in progress is over.
 void FltkEventQueued(void);

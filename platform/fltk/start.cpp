@@ -77,8 +77,12 @@ static int IgnoreError(Display *, XErrorEvent *)
     return 0;
 }
 
+static bool Started;
+
 bool BackendStart(void)
 {
+    if (Started)
+        return true;
     const char *name = getenv("DISPLAY");
     if (!name || !*name) {
         fprintf(stderr, "%s: cannot open the X display (DISPLAY is not set)\n",
@@ -101,16 +105,27 @@ bool BackendStart(void)
     fl_open_display(display);
     FltkScale = ReadScale(display);
     FltkRouteKeys();
+    Started = true;
     return true;
+}
+
+// A program that draws or measures before BackendStart (a test that calls
+// WinMain itself) gets the same set-up, or the same one line and the end.
+void FltkStart(void)
+{
+    if (!Started && !BackendStart())
+        exit(1);
 }
 
 double BackendScale(void)
 {
+    FltkStart();
     return FltkScale;
 }
 
 void BackendScreenSize(int *width, int *height)
 {
+    FltkStart();
     int x, y, w, h;
     Fl::screen_xywh(x, y, w, h, 0);
     if (width)
@@ -197,16 +212,18 @@ static Atom ClipboardAtom(void)
 
 void BackendCopy(const char *text, int length)
 {
-    if (!fl_display || !text || length < 0)
+    if (!text || length < 0)
         return;
+    FltkStart();
     Fl::copy(text, length, 1);
     CopyOwner = XGetSelectionOwner(fl_display, ClipboardAtom());
 }
 
 int BackendPaste(char *text, int size)
 {
-    if (!fl_display || !text || size <= 0)
+    if (!text || size <= 0)
         return -1;
+    FltkStart();
     Window owner = XGetSelectionOwner(fl_display, ClipboardAtom());
     if (owner == None)
         return -1;

@@ -288,9 +288,10 @@ static void Mapped(BackendSurface *s, int mapped)
     }
 }
 
-// Keys go to the window X sent them to, before the toolkit's own handling:
-// that would send a key-up only to the widget it thinks has the focus, and
-// knows shortcuts, navigation and Esc closing a window.
+// Events from X, before the toolkit handles them. Keys go to the window X
+// sent them to: the toolkit would send a key-up only to the widget it
+// thinks has the focus, and knows shortcuts, navigation and Esc closing a
+// window. Maps and unmaps tell iconifying and restoring.
 static int Dispatch(int event, Fl_Window *window)
 {
     BackendSurface *s = SurfaceOf(window);
@@ -409,8 +410,7 @@ BackendSurface::BackendSurface(HWND__ *hwnd, int flags, const char *className, B
 BackendSurface *BackendCreateSurface(HWND__ *window, int flags, const char *className,
                                      BackendSurface *owner)
 {
-    if (!fl_display)
-        fl_open_display();
+    FltkStart();
     Fl_Group *current = Fl_Group::current();
     Fl_Group::current(NULL);
     BackendSurface *s = new BackendSurface(window, flags, className, owner);

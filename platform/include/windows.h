@@ -31,6 +31,8 @@ typedef unsigned short ATOM;
 typedef intptr_t INT_PTR;
 typedef intptr_t LONG_PTR;
 typedef uintptr_t UINT_PTR;
+typedef uintptr_t ULONG_PTR;
+typedef ULONG_PTR DWORD_PTR;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
@@ -45,12 +47,16 @@ typedef HICON HCURSOR;
 typedef struct HBRUSH__ *HBRUSH;
 typedef struct HMENU__ *HMENU;
 typedef struct HFONT__ *HFONT;
+typedef struct HHOOK__ *HHOOK;
 typedef struct HRGN__ *HRGN;
 typedef void *HGDIOBJ;
 
 typedef LRESULT (CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR (CALLBACK *DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void (CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+typedef LRESULT (CALLBACK *HOOKPROC)(int, WPARAM, LPARAM);
+typedef INT_PTR (WINAPI *FARPROC)(void);
+typedef void *HANDLE;
 
 typedef struct tagPOINT { LONG x, y; } POINT, *LPPOINT;
 typedef struct tagRECT { LONG left, top, right, bottom; } RECT, *LPRECT;
@@ -115,9 +121,25 @@ typedef struct tagTEXTMETRICA {
 #define HIWORD(l) ((WORD)(((UINT_PTR)(l) >> 16) & 0xFFFF))
 #define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | ((DWORD)((WORD)(hi))) << 16))
 #define MAKEWPARAM(lo, hi) ((WPARAM)(DWORD)MAKELONG(lo, hi))
+#define MAKELPARAM(lo, hi) ((LPARAM)(DWORD)MAKELONG(lo, hi))
+#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(c) ((BYTE)(c))
+#define GetGValue(c) ((BYTE)((c) >> 8))
+#define GetBValue(c) ((BYTE)((c) >> 16))
 #define IS_INTRESOURCE(p) ((((UINT_PTR)(p)) >> 16) == 0)
 #define MAKEINTRESOURCEA(i) ((LPSTR)(UINT_PTR)((WORD)(i)))
 #define MAKEINTRESOURCE MAKEINTRESOURCEA
+
+typedef struct tagWINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x, y, cx, cy;
+    UINT flags;
+} WINDOWPOS;
+
+typedef struct tagMINMAXINFO {
+    POINT ptReserved, ptMaxSize, ptMaxPosition, ptMinTrackSize, ptMaxTrackSize;
+} MINMAXINFO;
 
 typedef struct tagCREATESTRUCTA {
     LPVOID lpCreateParams;
@@ -204,6 +226,44 @@ typedef struct tagCREATESTRUCTA {
 #define WM_PASTE            0x0302
 #define WM_CLEAR            0x0303
 #define WM_UNDO             0x0304
+#define WM_CANCELMODE       0x001F
+#define WM_CHILDACTIVATE    0x0022
+#define WM_GETOBJECT        0x003D
+#define WM_CONTEXTMENU      0x007B
+#define WM_STYLECHANGING    0x007C
+#define WM_STYLECHANGED     0x007D
+#define WM_GETICON          0x007F
+#define WM_SYNCPAINT        0x0088
+#define WM_NCMOUSEMOVE      0x00A0
+#define WM_INITMENU         0x0116
+#define WM_ENTERIDLE        0x0121
+#define WM_CHANGEUISTATE    0x0127
+#define WM_UPDATEUISTATE    0x0128
+#define WM_QUERYUISTATE     0x0129
+#define WM_IME_SETCONTEXT   0x0281
+#define WM_IME_NOTIFY       0x0282
+#define WM_IME_SELECT       0x0285
+#define WM_NCMOUSELEAVE     0x02A2
+#define WM_MOUSELEAVE       0x02A3
+#define WM_QUERYNEWPALETTE  0x030F
+#define WM_PRINTCLIENT      0x0318
+#define WM_APP              0x8000
+#define WH_GETMESSAGE       3
+#define HC_ACTION           0
+#define WAIT_OBJECT_0       0
+#define WAIT_TIMEOUT        258
+#define QS_ALLINPUT         0x04FF
+#define RGN_AND             1
+#define RGN_OR              2
+#define RGN_XOR             3
+#define RGN_DIFF            4
+#define RGN_COPY            5
+#define IDI_APPLICATION     MAKEINTRESOURCEA(32512)
+#define GWLP_WNDPROC        (-4)
+#define GWLP_HINSTANCE      (-6)
+#define GWLP_ID             (-12)
+#define GWLP_USERDATA       (-21)
+#define DWLP_DLGPROC        4
 #define DM_GETDEFID         (WM_USER + 0)
 #define DM_SETDEFID         (WM_USER + 1)
 #define DC_HASDEFID         0x534B
@@ -510,8 +570,10 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remov
 #define SWP_NOACTIVATE 0x0010
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
+#define SWP_FRAMECHANGED 0x0020
 
-/* Dialog boxes */
+/* Dialog boxes: templates are packed to WORDs, as in the resource format */
+#pragma pack(push, 2)
 typedef struct {
     DWORD style;
     DWORD dwExtendedStyle;
@@ -519,6 +581,13 @@ typedef struct {
     short x, y, cx, cy;
 } DLGTEMPLATE, *LPDLGTEMPLATEA;
 typedef const DLGTEMPLATE *LPCDLGTEMPLATEA;
+typedef struct {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    short x, y, cx, cy;
+    WORD id;
+} DLGITEMTEMPLATE;
+#pragma pack(pop)
 INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate,
                                        HWND owner, DLGPROC dialogProc, LPARAM initParam);
 LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -544,6 +613,25 @@ int WINAPI GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase);
 int WINAPI GetRgnBox(HRGN region, LPRECT rect);
 BOOL WINAPI PtInRegion(HRGN region, int x, int y);
 BOOL WINAPI DeleteObject(HGDIOBJ object);
+LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index);
+LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
+LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+HHOOK WINAPI SetWindowsHookExA(int kind, HOOKPROC proc, HINSTANCE instance, DWORD threadId);
+BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
+LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL all, DWORD milliseconds, DWORD mask);
+int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
+DWORD WINAPI GetCurrentThreadId(void);
+DWORD WINAPI GetTickCount(void);
+DWORD WINAPI GetLastError(void);
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name);
+HBRUSH WINAPI CreateSolidBrush(COLORREF colour);
+COLORREF WINAPI GetPixel(HDC dc, int x, int y);
+BOOL WINAPI GdiFlush(void);
+BOOL WINAPI PtVisible(HDC dc, int x, int y);
+HRGN WINAPI CreateRectRgnIndirect(const RECT *rect);
+int WINAPI CombineRgn(HRGN destination, HRGN a, HRGN b, int mode);
+BOOL WINAPI EqualRgn(HRGN a, HRGN b);
 #define NULLREGION 1
 #define SIMPLEREGION 2
 #define COMPLEXREGION 3

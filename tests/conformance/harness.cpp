@@ -463,7 +463,7 @@ static bool RunTest(const TestCase *test)
         FrameDepth = 0;
     }
     printf("%s %s (%lu ms)\n", CurrentFailed ? "FAIL" : "PASS", test->name,
-           GetTickCount() - started);
+           (unsigned long)(GetTickCount() - started));
     return !CurrentFailed;
 }
 
@@ -478,7 +478,7 @@ int RunTests(const TestCase *const *groups)
     RetrieveHook = SetWindowsHookExA(WH_GETMESSAGE, RetrieveHookProc, NULL, GetCurrentThreadId());
     if (!RetrieveHook) {
         printf("cannot watch the message queue (SetWindowsHookExA: error %lu)\n",
-               GetLastError());
+               (unsigned long)GetLastError());
         printf("0 passed, 1 failed\n");
         return 1;
     }
