@@ -129,10 +129,11 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         INT_PTR handled = dialog->DialogProc(dialog, message, wParam, lParam);
         if (!CoreWindow(dialog))
             return handled;
-        if (AnswersDirectly(message))
-            return handled;
+        // A FALSE leaves the message to the dialog manager.
         if (handled)
-            return dialog->UserData;
+            return AnswersDirectly(message) ? handled : dialog->UserData;
+        if (message == WM_INITDIALOG)
+            return 0;
     }
     return DefaultDialogMessage(dialog, message, wParam, lParam);
 }
