@@ -12,7 +12,7 @@ esac
 # fonts-wine, which wine only recommends, gives Wine its System font; without
 # it the .exe is laid out in a much wider face.
 if [ "${1:-}" = test ]; then
-    PACKAGES="$PACKAGES xvfb xauth xdotool xclip x11-utils x11-apps \
+    PACKAGES="$PACKAGES xvfb xauth xdotool xclip x11-utils x11-apps x11-xserver-utils \
 desktop-file-utils appstream lintian zip unzip \
 clang libclang-rt-14-dev valgrind \
 wine wine32:i386 fonts-wine python3"
