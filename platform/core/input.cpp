@@ -301,7 +301,7 @@ static void Key(const RawEvent *e)
 static void Control(const RawEvent *e)
 {
     HWND w = CoreWindow(e->Window);
-    if (!w || HasDisabledAncestor(w) || (CoreTopLevel(w)->Style & WS_DISABLED))
+    if (!w || HasDisabledAncestor(w))
         return;
     char chars[sizeof e->Text];
     int n;
