@@ -4,6 +4,8 @@
 // otherwise, as WideCharToMultiByte gives them.
 #include "core.h"
 
+#include <stdlib.h>
+
 // 0x80 to 0x9F; the rest of 1252 is Latin-1. Unassigned bytes map to the
 // C1 control of the same value, as Windows does.
 static const unsigned short High[32] = {
@@ -93,4 +95,25 @@ int Utf8FromAnsi(const char *ansi, int length, char *utf8, int size)
     }
     utf8[out] = 0;
     return out;
+}
+
+// A text of any length in UTF-8, in a buffer that grows as needed; it
+// stays valid until the next call.
+const char *Utf8Text(const char *ansi, int length, int *utf8Length)
+{
+    static char *buffer;
+    static int size;
+    if (length < 0)
+        length = 0;
+    if (3 * length + 1 > size) {
+        char *grown = (char *)realloc(buffer, (size_t)3 * length + 1);
+        if (!grown) {
+            *utf8Length = 0;
+            return "";
+        }
+        buffer = grown;
+        size = 3 * length + 1;
+    }
+    *utf8Length = Utf8FromAnsi(ansi, length, buffer, size);
+    return buffer;
 }

@@ -170,6 +170,7 @@ extern void (*CoreMetricsHook)(TEXTMETRICA *metrics);   // tests only
 // Text (text.cpp, ansi.cpp)
 int AnsiFromUtf8(const char *utf8, int length, char *ansi, int size);
 int Utf8FromAnsi(const char *ansi, int length, char *utf8, int size);
+const char *Utf8Text(const char *ansi, int length, int *utf8Length);
 
 // The clipboard in the ANSI code page (clipboard.cpp)
 int CoreClipboardGet(char *ansi, int size);

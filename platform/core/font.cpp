@@ -52,12 +52,12 @@ const TEXTMETRICA *CoreFontMetrics(HFONT font)
 
 int CoreTextWidth(HFONT font, const char *text, int length)
 {
-    static char utf8[4096];
     if (!font)
         font = &SystemFont;
     if (length <= 0)
         return 0;
-    int n = Utf8FromAnsi(text, length, utf8, sizeof utf8);
+    int n;
+    const char *utf8 = Utf8Text(text, length, &n);
     return BackendTextWidth(font->PixelSize, utf8, n);
 }
 

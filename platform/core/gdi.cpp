@@ -228,8 +228,8 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
         RECT cell = { x, y, x + CoreTextWidth(dc->Font, text, length), y + tm->tmHeight };
         CoreFillRect(dc, &cell, dc->BkColour);
     }
-    static char utf8[4096];
-    int n = Utf8FromAnsi(text, length, utf8, sizeof utf8);
+    int n;
+    const char *utf8 = Utf8Text(text, length, &n);
     UseClip(dc, surface);
     BackendText(surface, x + dc->Origin.x, y + dc->Origin.y, utf8, n, dc->Font->PixelSize,
                 dc->TextColour);
