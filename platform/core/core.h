@@ -91,6 +91,7 @@ HWND CoreChildAt(HWND parent, int index);   // in creation order
 int CoreIsVisible(HWND hwnd);       // the window and its parents are visible
 void CoreClientToSurface(HWND hwnd, POINT *p);   // client point to its top-level's surface
 void CoreClientRect(HWND hwnd, RECT *r);
+void CoreSurfaceClientRect(HWND hwnd, RECT *r);
 void CoreSetWindowText(HWND hwnd, const char *text, int length);
 void CoreFrameFor(DWORD style, DWORD exStyle, int child, RECT *frame);
 void CoreRegisterBuiltInClasses(void);

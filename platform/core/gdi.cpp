@@ -291,10 +291,7 @@ void CoreDrawFrame(HWND hwnd)
     BackendRect clip = { outer.left, outer.top, outer.right, outer.bottom };
     for (HWND p = hwnd->Parent; p; p = p->Parent) {
         RECT pc;
-        CoreClientRect(p, &pc);
-        POINT po = { 0, 0 };
-        CoreClientToSurface(p, &po);
-        OffsetRect(&pc, po.x, po.y);
+        CoreSurfaceClientRect(p, &pc);
         RECT c = { clip.Left, clip.Top, clip.Right, clip.Bottom };
         IntersectRectangles(&c, &c, &pc);
         clip.Left = c.left;

@@ -154,17 +154,11 @@ BOOL WINAPI UpdateWindow(HWND hwnd)
 static void VisibleArea(HWND hwnd, Region *area)
 {
     RECT client;
-    CoreClientRect(hwnd, &client);
-    POINT o = { 0, 0 };
-    CoreClientToSurface(hwnd, &o);
-    OffsetRect(&client, o.x, o.y);
+    CoreSurfaceClientRect(hwnd, &client);
     RegionSetRect(area, &client);
     for (HWND p = hwnd->Parent; p; p = p->Parent) {
         RECT pc;
-        CoreClientRect(p, &pc);
-        POINT po = { 0, 0 };
-        CoreClientToSurface(p, &po);
-        OffsetRect(&pc, po.x, po.y);
+        CoreSurfaceClientRect(p, &pc);
         RegionIntersectRect(area, &pc);
     }
     if (hwnd->Style & WS_CLIPCHILDREN) {
@@ -175,7 +169,7 @@ static void VisibleArea(HWND hwnd, Region *area)
             if (!(c->Style & WS_VISIBLE))
                 continue;
             RECT cr = c->Window;
-            OffsetRect(&cr, o.x, o.y);
+            OffsetRect(&cr, client.left, client.top);
             RegionSubtractRect(area, &cr);
         }
     }

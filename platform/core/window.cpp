@@ -102,6 +102,15 @@ void CoreClientToSurface(HWND hwnd, POINT *p)
     }
 }
 
+// The client area in the coordinates of its top-level window's surface.
+void CoreSurfaceClientRect(HWND hwnd, RECT *r)
+{
+    CoreClientRect(hwnd, r);
+    POINT o = { 0, 0 };
+    CoreClientToSurface(hwnd, &o);
+    OffsetRect(r, o.x, o.y);
+}
+
 void CoreSetWindowText(HWND hwnd, const char *text, int length)
 {
     if (!text)
