@@ -217,7 +217,7 @@ static void Paint(HWND hwnd, ButtonState *s, HDC dc)
 // it: the pushed look must show while the mouse button is still down.
 static void RedrawNow(HWND hwnd, ButtonState *s)
 {
-    if (!IsWindowVisible(hwnd))
+    if (hwnd->Native || !IsWindowVisible(hwnd))
         return;
     HDC dc = GetDC(hwnd);
     if (!dc)
@@ -309,6 +309,8 @@ static LRESULT OnKeyUp(HWND hwnd, ButtonState *s, WPARAM wParam, LPARAM lParam)
 static LRESULT OnSetFocus(HWND hwnd, ButtonState *s)
 {
     s->Focused = 1;
+    if (hwnd->Native)
+        BackendFocusControl(hwnd->Native);
     RedrawNow(hwnd, s);
     return 0;
 }
@@ -341,6 +343,8 @@ static LRESULT OnSetCheck(HWND hwnd, ButtonState *s, WPARAM wParam)
     int check = wParam ? BST_CHECKED : BST_UNCHECKED;
     if (check != s->Check) {
         s->Check = check;
+        if (hwnd->Native)
+            BackendSetControlCheck(hwnd->Native, check == BST_CHECKED);
         RedrawNow(hwnd, s);
     }
     return 0;
@@ -391,6 +395,7 @@ static LRESULT OnSetFont(HWND hwnd, ButtonState *s, WPARAM wParam, LPARAM lParam
 {
     s->Font = (HFONT)wParam;
     hwnd->Font = s->Font;
+    CoreNativePlace(hwnd);
     if (LOWORD(lParam))
         InvalidateRect(hwnd, NULL, TRUE);
     return 0;
@@ -399,12 +404,17 @@ static LRESULT OnSetFont(HWND hwnd, ButtonState *s, WPARAM wParam, LPARAM lParam
 static LRESULT OnSetText(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = DefWindowProcA(hwnd, WM_SETTEXT, wParam, lParam);
+    CoreNativeText(hwnd, hwnd->Text, hwnd->TextLength);
     InvalidateRect(hwnd, NULL, TRUE);
     return result;
 }
 
 static LRESULT OnPaint(HWND hwnd, ButtonState *s, WPARAM wParam)
 {
+    if (hwnd->Native) {
+        ValidateRect(hwnd, NULL);
+        return 0;
+    }
     // A DC in wParam is painted into as it is, as the controls of Windows do.
     if (wParam) {
         Paint(hwnd, s, (HDC)wParam);
@@ -434,8 +444,19 @@ static LRESULT OnNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+static LRESULT OnCreate(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    int kind = IsCheckBox(hwnd) ? BACKEND_CHECKBOX
+               : TypeOf(hwnd) == BS_DEFPUSHBUTTON ? BACKEND_DEFAULT_BUTTON
+                                                  : BACKEND_PUSH_BUTTON;
+    CoreNativeCreate(hwnd, kind, 0);
+    CoreNativeText(hwnd, hwnd->Text, hwnd->TextLength);
+    return DefWindowProcA(hwnd, WM_CREATE, wParam, lParam);
+}
+
 static LRESULT OnNcDestroy(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
+    CoreNativeDestroy(hwnd);
     free(hwnd->Data);
     hwnd->Data = NULL;
     return DefWindowProcA(hwnd, WM_NCDESTROY, wParam, lParam);
@@ -449,6 +470,8 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
     case WM_NCCREATE:
         return OnNcCreate(hwnd, wParam, lParam);
+    case WM_CREATE:
+        return OnCreate(hwnd, wParam, lParam);
     case WM_NCDESTROY:
         return OnNcDestroy(hwnd, wParam, lParam);
     case WM_PAINT:
@@ -473,8 +496,12 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KILLFOCUS:
         return OnKillFocus(hwnd, s);
     case WM_ENABLE:
+        CoreNativePlace(hwnd);
         InvalidateRect(hwnd, NULL, TRUE);
         return 0;
+    case WM_WINDOWPOSCHANGED:
+        CoreNativePlace(hwnd);
+        break;
     case WM_SETTEXT:
         return OnSetText(hwnd, wParam, lParam);
     case WM_SETFONT:

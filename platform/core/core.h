@@ -114,6 +114,7 @@ void CoreNativeCreate(HWND hwnd, int kind, int flags);
 void CoreNativePlace(HWND hwnd);
 void CoreNativeDestroy(HWND hwnd);
 void CoreNativeText(HWND hwnd, const char *ansi, int length);
+extern int CoreNativeFromUser;      // the change being made is the native control's own
 
 // Messages (message.cpp, input.cpp)
 LRESULT CoreCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -191,10 +191,18 @@ static void NotifyChanged(HWND hwnd)
         CoreNotifyParent(hwnd, EN_CHANGE);
 }
 
-// After any change of text, caret or selection.
+// After any change of text, caret or selection. A native control is told
+// the text and the selection instead of being painted.
 static void Refresh(HWND hwnd, EditState *s)
 {
     ScrollToCaret(hwnd, s);
+    if (hwnd->Native) {
+        if (!CoreNativeFromUser) {
+            CoreNativeText(hwnd, s->Text, s->Length);
+            BackendSetControlSelection(hwnd->Native, s->Anchor, s->Caret);
+        }
+        return;
+    }
     InvalidateRect(hwnd, NULL, TRUE);
 }
 
@@ -529,6 +537,8 @@ static LRESULT OnCaptureChanged(HWND hwnd, EditState *s, LPARAM lParam)
 static LRESULT OnSetFocus(HWND hwnd, EditState *s)
 {
     s->Focused = 1;
+    if (hwnd->Native)
+        BackendFocusControl(hwnd->Native);
     InvalidateRect(hwnd, NULL, TRUE);
     CoreNotifyParent(hwnd, EN_SETFOCUS);
     return 0;
@@ -630,6 +640,7 @@ static LRESULT OnSetFont(HWND hwnd, EditState *s, WPARAM wParam, LPARAM lParam)
 {
     s->Font = (HFONT)wParam;
     hwnd->Font = s->Font;
+    CoreNativePlace(hwnd);
     ScrollToCaret(hwnd, s);
     if (LOWORD(lParam))
         InvalidateRect(hwnd, NULL, TRUE);
@@ -695,6 +706,10 @@ static void Paint(HWND hwnd, EditState *s, HDC dc)
 
 static LRESULT OnPaint(HWND hwnd, EditState *s, WPARAM wParam)
 {
+    if (hwnd->Native) {
+        ValidateRect(hwnd, NULL);
+        return 0;
+    }
     if (wParam) {
         Paint(hwnd, s, (HDC)wParam);
         return 0;
@@ -741,11 +756,17 @@ static LRESULT OnCreate(HWND hwnd, EditState *s, WPARAM wParam, LPARAM lParam)
             return -1;
         CoreSetWindowText(hwnd, s->Text, s->Length);
     }
+    CoreNativeCreate(hwnd, BACKEND_EDIT,
+                     (IsReadOnly(hwnd) ? BACKEND_CONTROL_READONLY : 0) |
+                         ((hwnd->Style & WS_BORDER) ? BACKEND_CONTROL_BORDER : 0) |
+                         ((hwnd->Style & ES_NUMBER) ? BACKEND_CONTROL_NUMBER : 0));
+    Refresh(hwnd, s);
     return DefWindowProcA(hwnd, WM_CREATE, wParam, lParam);
 }
 
 static LRESULT OnNcDestroy(HWND hwnd, EditState *s, WPARAM wParam, LPARAM lParam)
 {
+    CoreNativeDestroy(hwnd);
     free(s->Text);
     free(s);
     hwnd->Data = NULL;
@@ -782,8 +803,12 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Refresh(hwnd, s);
         break;
     case WM_ENABLE:
+        CoreNativePlace(hwnd);
         InvalidateRect(hwnd, NULL, TRUE);
         return 0;
+    case WM_WINDOWPOSCHANGED:
+        CoreNativePlace(hwnd);
+        break;
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETFOCUS:

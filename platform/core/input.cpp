@@ -331,7 +331,11 @@ static void Control(const RawEvent *e)
         CorePostInput(w, WM_KEYDOWN, VK_DELETE, 1 | (0x53 << 16) | (1 << 24));
         break;
     case CORE_CONTROL_SELECT:
-        CorePostInput(w, EM_SETSEL, (WPARAM)e->X, (LPARAM)e->Y);
+        // The control shows the selection already; told again later, it
+        // would undo what the user has selected since.
+        CoreNativeFromUser = 1;
+        SendMessageA(w, EM_SETSEL, (WPARAM)e->X, (LPARAM)e->Y);
+        CoreNativeFromUser = 0;
         break;
     }
 }

@@ -7,6 +7,8 @@
 
 #include <stdlib.h>
 
+int CoreNativeFromUser;
+
 void CoreNativeCreate(HWND hwnd, int kind, int flags)
 {
     HWND top = CoreTopLevel(hwnd);
@@ -25,8 +27,12 @@ void CoreNativePlace(HWND hwnd)
     BackendRect r = { p.x, p.y, p.x + hwnd->Window.right - hwnd->Window.left,
                       p.y + hwnd->Window.bottom - hwnd->Window.top };
     HFONT font = hwnd->Font ? hwnd->Font : CoreSystemFont();
-    BackendPlaceControl(hwnd->Native, &r, CoreIsVisible(hwnd), IsWindowEnabled(hwnd),
-                        font->PixelSize);
+    // Shown with its parents short of the top-level window, whose surface
+    // shows or hides it with everything else.
+    int shown = 1;
+    for (HWND w = hwnd; w->Parent; w = w->Parent)
+        shown &= (w->Style & WS_VISIBLE) != 0;
+    BackendPlaceControl(hwnd->Native, &r, shown, IsWindowEnabled(hwnd), font->PixelSize);
 }
 
 void CoreNativeDestroy(HWND hwnd)
