@@ -6,6 +6,11 @@
 
 #include <FL/Fl_Device.H>
 #include <FL/fl_draw.H>
+#include <X11/Xft/Xft.h>
+#include <fontconfig/fcfreetype.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -137,9 +142,184 @@ void BackendFill(BackendSurface *s, const BackendRect *rect, BackendColour colou
     EndDrawing(&t);
 }
 
-// Long texts go to the toolkit in pieces: its widths and the X server's
-// glyph positions are 16-bit figures, which a few thousand characters
-// overflow. The face has no kerning, so the pieces' widths add up exactly.
+// The sans face at the device pixel sizes used so far, opened through Xft
+// as the toolkit would open it, with the X resources' rendering settings
+// (antialiasing, hinting), but by its file when it is installed, so that
+// nothing has to be matched.
+#define OPEN_FONTS 8
+
+struct OpenFont {
+    int Size;
+    XftFont *Font;
+    FT_Face Face;   // ours, when the face was opened from its file
+};
+
+static OpenFont Fonts[OPEN_FONTS];
+static int FontsNext;
+static FT_Library Library;
+
+// The face file read as FreeType asks for its tables, through a buffer of
+// its own: a mapping of the whole file would make the system bring in far
+// more of it than is ever read.
+#define FACE_BUFFER 16384
+
+struct FaceFile {
+    FT_StreamRec Stream;
+    int Fd;
+    unsigned long Start, Length;   // what Buffer holds
+    unsigned char Buffer[FACE_BUFFER];
+};
+
+static unsigned long ReadFace(FT_Stream stream, unsigned long offset, unsigned char *buffer,
+                              unsigned long count)
+{
+    FaceFile *f = (FaceFile *)stream->descriptor.pointer;
+    if (count == 0)
+        return offset > stream->size ? 1 : 0;
+    if (count > FACE_BUFFER) {
+        ssize_t n = pread(f->Fd, buffer, count, (off_t)offset);
+        return n > 0 ? (unsigned long)n : 0;
+    }
+    if (offset < f->Start || offset + count > f->Start + f->Length) {
+        ssize_t n = pread(f->Fd, f->Buffer, FACE_BUFFER, (off_t)offset);
+        f->Start = offset;
+        f->Length = n > 0 ? (unsigned long)n : 0;
+    }
+    unsigned long n = offset - f->Start < f->Length ? f->Length - (offset - f->Start) : 0;
+    if (n > count)
+        n = count;
+    memcpy(buffer, f->Buffer + (offset - f->Start), n);
+    return n;
+}
+
+static void CloseFace(FT_Stream stream)
+{
+    FaceFile *f = (FaceFile *)stream->descriptor.pointer;
+    close(f->Fd);
+    free(f);
+}
+
+static FT_Face OpenFaceFile(const char *file)
+{
+    if (!Library && FT_Init_FreeType(&Library))
+        return NULL;
+    int fd = open(file, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return NULL;
+    struct stat info;
+    FaceFile *f = (FaceFile *)calloc(1, sizeof *f);
+    if (fstat(fd, &info) != 0 || !f) {
+        free(f);
+        close(fd);
+        return NULL;
+    }
+    f->Fd = fd;
+    f->Stream.size = (unsigned long)info.st_size;
+    f->Stream.descriptor.pointer = f;
+    f->Stream.read = ReadFace;
+    f->Stream.close = CloseFace;
+    FT_Open_Args args;
+    memset(&args, 0, sizeof args);
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &f->Stream;
+    FT_Face face;
+    // On failure FreeType closes the stream itself.
+    return FT_Open_Face(Library, &args, 0, &face) == 0 ? face : NULL;
+}
+
+// The characters of the ANSI code page (Windows-1252), in which the core
+// gives every text it draws: Xft maps just these to the face's glyphs,
+// instead of the face's thousands.
+static const FcChar32 CodePageBeyondLatin1[] = {
+    0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
+    0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
+    0x0161, 0x203A, 0x0153, 0x017E, 0x0178,
+};
+
+static FcCharSet *CodePageCharacters(FT_Face face)
+{
+    FcCharSet *set = FcCharSetCreate();
+    if (!set)
+        return NULL;
+    for (FcChar32 c = 0x20; c <= 0xFF; c++)
+        if ((c < 0x7F || c >= 0xA0) && FT_Get_Char_Index(face, c))
+            FcCharSetAddChar(set, c);
+    for (FcChar32 c : CodePageBeyondLatin1)
+        if (FT_Get_Char_Index(face, c))
+            FcCharSetAddChar(set, c);
+    return set;
+}
+
+static XftFont *OpenSans(int size, FT_Face *own)
+{
+    *own = NULL;
+    FcPattern *pattern = FcPatternCreate();
+    if (!pattern)
+        return NULL;
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, size);
+    if (FltkFaceFile) {
+        FT_Face face = OpenFaceFile(FltkFaceFile);
+        if (face) {
+            FcPatternAddFTFace(pattern, FC_FT_FACE, face);
+            FcCharSet *characters = CodePageCharacters(face);
+            if (characters) {
+                FcPatternAddCharSet(pattern, FC_CHARSET, characters);
+                FcCharSetDestroy(characters);
+            }
+            XftDefaultSubstitute(fl_display, fl_screen, pattern);
+            XftFont *font = XftFontOpenPattern(fl_display, pattern);   // keeps the pattern
+            if (font) {
+                *own = face;
+                return font;
+            }
+            FcPatternDestroy(pattern);
+            FT_Done_Face(face);
+            return NULL;
+        }
+    }
+    FcPatternAddString(pattern, FC_FAMILY, (const FcChar8 *)"sans");
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_MEDIUM);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcResult result;
+    FcPattern *match = XftFontMatch(fl_display, fl_screen, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return NULL;
+    XftFont *font = XftFontOpenPattern(fl_display, match);
+    if (!font)
+        FcPatternDestroy(match);
+    return font;
+}
+
+// One face for each size: Xft sets the size of a face it is given only
+// when the face is new to it.
+static XftFont *FontAt(int size)
+{
+    FltkStart();
+    if (size < 1)
+        size = 1;
+    for (const OpenFont &f : Fonts)
+        if (f.Font && f.Size == size)
+            return f.Font;
+    FT_Face face;
+    XftFont *font = OpenSans(size, &face);
+    if (!font)
+        return NULL;
+    OpenFont &slot = Fonts[FontsNext];
+    FontsNext = (FontsNext + 1) % OPEN_FONTS;
+    if (slot.Font)
+        XftFontClose(fl_display, slot.Font);
+    if (slot.Face)
+        FT_Done_Face(slot.Face);
+    slot.Size = size;
+    slot.Font = font;
+    slot.Face = face;
+    return font;
+}
+
+// Long texts go to Xft in pieces: its widths and the X server's glyph
+// positions are 16-bit figures, which a few thousand characters overflow.
+// The face has no kerning, so the pieces' widths add up exactly.
 #define PIECE 64
 
 static int PieceLength(const char *text, int length)
@@ -152,27 +332,48 @@ static int PieceLength(const char *text, int length)
     return n;
 }
 
+static int PieceWidth(XftFont *font, const char *text, int length)
+{
+    XGlyphInfo extents;
+    XftTextExtentsUtf8(fl_display, font, (const FcChar8 *)text, length, &extents);
+    return extents.xOff;
+}
+
+static XftDraw *TextDraw;
+
 void BackendText(BackendSurface *s, int x, int y, const char *text, int length, int pixelSize,
                  BackendColour colour)
 {
-    if (!text || length <= 0 || pixelSize <= 0)
+    if (!s || !text || length <= 0 || pixelSize <= 0 || s->ClipNothing)
         return;
-    Target t;
-    if (!BeginDrawing(s, &t))
+    FltkEnsureBuffer(s);
+    XftFont *font = FontAt(DeviceFontSize(pixelSize));
+    if (!s->Buffer || !font)
         return;
-    fl_font(FL_HELVETICA, DeviceFontSize(pixelSize));
-    SetColour(colour);
+    if (!TextDraw)
+        TextDraw = XftDrawCreate(fl_display, s->Buffer, fl_visual->visual, fl_colormap);
+    else
+        XftDrawChange(TextDraw, s->Buffer);
+    if (!TextDraw)
+        return;
+    XftDrawSetClip(TextDraw, s->Clip);
+    XRenderColor value = { (unsigned short)((colour & 0xFF) * 0x101),
+                           (unsigned short)(((colour >> 8) & 0xFF) * 0x101),
+                           (unsigned short)(((colour >> 16) & 0xFF) * 0x101), 0xFFFF };
+    XftColor ink;
+    if (!XftColorAllocValue(fl_display, fl_visual->visual, fl_colormap, &value, &ink))
+        return;
     long px = ToDevice(x);
-    int baseline = ToDevice(y) + fl_height() - fl_descent();
+    int baseline = ToDevice(y) + font->ascent;
     for (int i = 0; i < length && px < s->BufferWidth;) {
         int n = PieceLength(text + i, length - i);
-        int width = (int)(fl_width(text + i, n) + 0.5);
+        int width = PieceWidth(font, text + i, n);
         if (px + width > 0)
-            fl_draw(text + i, n, (int)px, baseline);
+            XftDrawStringUtf8(TextDraw, &ink, font, (int)px, baseline, (const FcChar8 *)text + i, n);
         px += width;
         i += n;
     }
-    EndDrawing(&t);
+    XftColorFree(fl_display, fl_visual->visual, fl_colormap, &ink);
 }
 
 // Images at the sizes they were last drawn, so that a repaint does not scale
@@ -267,6 +468,71 @@ static int Round(double v)
     return (int)(v + 0.5);
 }
 
+// The load flags Xft gives a face with the font's settings, for measuring
+// advances without rendering; 0 when the font asks for more than loading
+// (emboldening, a transformation, fixed cells): Xft measures those itself.
+static FT_Int32 XftLoadFlags(const FcPattern *p)
+{
+    FcBool antialias = FcTrue, hinting = FcTrue, autohint = FcFalse, global = FcTrue;
+    FcBool bitmap = FcFalse, embolden = FcFalse, vertical = FcFalse, minspace = FcFalse;
+    int style = FC_HINT_FULL, rgba = FC_RGBA_UNKNOWN, spacing = FC_PROPORTIONAL, cell = 0;
+    FcMatrix *matrix;
+    FcPatternGetBool(p, FC_ANTIALIAS, 0, &antialias);
+    FcPatternGetBool(p, FC_HINTING, 0, &hinting);
+    FcPatternGetBool(p, FC_AUTOHINT, 0, &autohint);
+    FcPatternGetBool(p, FC_GLOBAL_ADVANCE, 0, &global);
+    FcPatternGetBool(p, FC_EMBEDDED_BITMAP, 0, &bitmap);
+    FcPatternGetBool(p, FC_EMBOLDEN, 0, &embolden);
+    FcPatternGetBool(p, FC_VERTICAL_LAYOUT, 0, &vertical);
+    FcPatternGetBool(p, FC_MINSPACE, 0, &minspace);
+    FcPatternGetInteger(p, FC_HINT_STYLE, 0, &style);
+    FcPatternGetInteger(p, FC_RGBA, 0, &rgba);
+    FcPatternGetInteger(p, FC_SPACING, 0, &spacing);
+    FcPatternGetInteger(p, FC_CHAR_WIDTH, 0, &cell);
+    if (embolden || vertical || spacing != FC_PROPORTIONAL || cell ||
+        FcPatternGetMatrix(p, FC_MATRIX, 0, &matrix) == FcResultMatch)
+        return 0;
+    FT_Int32 flags = FT_LOAD_DEFAULT;
+    if (!bitmap && antialias)
+        flags |= FT_LOAD_NO_BITMAP;
+    if (!hinting || style == FC_HINT_NONE)
+        flags |= FT_LOAD_NO_HINTING;
+    if (!antialias)
+        flags |= FT_LOAD_TARGET_MONO;
+    else if (FC_HINT_NONE < style && style < FC_HINT_FULL)
+        flags |= FT_LOAD_TARGET_LIGHT;
+    else if (rgba == FC_RGBA_RGB || rgba == FC_RGBA_BGR)
+        flags |= FT_LOAD_TARGET_LCD;
+    else if (rgba == FC_RGBA_VRGB || rgba == FC_RGBA_VBGR)
+        flags |= FT_LOAD_TARGET_LCD_V;
+    if (autohint)
+        flags |= FT_LOAD_FORCE_AUTOHINT;
+    if (!global)
+        flags |= FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
+    return flags;
+}
+
+// The advances of the printable ASCII characters, in whole pixels as Xft
+// rounds them, loaded but not rendered: the program asks for the widest of
+// them at start-up, and draws few. False when they cannot be had so.
+static bool AsciiAdvances(XftFont *font, int *advances)
+{
+    FT_Int32 flags = XftLoadFlags(font->pattern);
+    if (!flags)
+        return false;
+    FT_Face face = XftLockFace(font);
+    if (!face)
+        return false;
+    bool ok = true;
+    for (int c = 32; c <= 126 && ok; c++) {
+        FT_UInt glyph = XftCharIndex(fl_display, font, (FcChar32)c);
+        ok = FT_Load_Glyph(face, glyph, flags) == 0;
+        advances[c - 32] = (int)(((face->glyph->advance.x + 32) & -64) >> 6);
+    }
+    XftUnlockFace(font);
+    return ok;
+}
+
 // Windows' figures: height = ascent + descent, average width = that of 'x',
 // maximum width = the widest printable ASCII character.
 void BackendMeasureFont(int pixelSize, BackendFontMetrics *m)
@@ -274,31 +540,36 @@ void BackendMeasureFont(int pixelSize, BackendFontMetrics *m)
     if (!m)
         return;
     memset(m, 0, sizeof *m);
-    FltkStart();
-    fl_font(FL_HELVETICA, pixelSize > 0 ? pixelSize : 1);
-    m->Height = fl_height();
-    m->Descent = fl_descent();
-    m->Ascent = m->Height - m->Descent;
-    m->AveCharWidth = Round(fl_width('x'));
-    double widest = 0;
-    for (unsigned c = 32; c <= 126; c++) {
-        double w = fl_width(c);
-        if (w > widest)
-            widest = w;
-    }
-    m->MaxCharWidth = Round(widest);
+    XftFont *font = FontAt(pixelSize);
+    if (!font)
+        return;
+    m->Height = font->ascent + font->descent;
+    m->Descent = font->descent;
+    m->Ascent = font->ascent;
+    int advances[95];
+    // Xft's own width of a 'd', which the program draws anyway, shows that
+    // the advances are loaded as Xft loads them.
+    bool loaded = AsciiAdvances(font, advances) && advances['d' - 32] == PieceWidth(font, "d", 1);
+    for (char c = 32; c <= 126; c++)
+        if (!loaded)
+            advances[c - 32] = PieceWidth(font, &c, 1);
+    m->AveCharWidth = advances['x' - 32];
+    for (int w : advances)
+        if (w > m->MaxCharWidth)
+            m->MaxCharWidth = w;
 }
 
 int BackendTextWidth(int pixelSize, const char *text, int length)
 {
     if (!text || length <= 0)
         return 0;
-    FltkStart();
-    fl_font(FL_HELVETICA, pixelSize > 0 ? pixelSize : 1);
+    XftFont *font = FontAt(pixelSize);
+    if (!font)
+        return 0;
     long width = 0;
     for (int i = 0; i < length;) {
         int n = PieceLength(text + i, length - i);
-        width += Round(fl_width(text + i, n));
+        width += PieceWidth(font, text + i, n);
         i += n;
     }
     return width < 0x7FFFFFFF ? (int)width : 0x7FFFFFFF;

@@ -62,6 +62,10 @@ static inline int DeviceFontSize(int pixelSize)
     return size > 0 ? size : 1;
 }
 
+// The sans face's file, opened directly; null when the system's font
+// configuration finds the face.
+extern const char *FltkFaceFile;
+
 // Opens the display as BackendStart does, if it has not been.
 void FltkStart(void);
 void FltkEnsureBuffer(BackendSurface *surface);

@@ -21,11 +21,15 @@ static char DisplayName[256];
 
 // Where the sans face is installed. Reading fontconfig's whole configuration
 // (dozens of XML files and the caches of every installed font) costs more
-// than all the rest of start-up; a configuration that holds just this face
-// gives the same glyphs. Without the face the system's configuration serves.
+// than all the rest of start-up, and even scanning this one face to match a
+// name against it is a good part of it: the face is opened by its file
+// (draw.cpp) under an empty configuration, which reads nothing. Without the
+// face the system's configuration serves.
 static const char *const SansFaceFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
+
+const char *FltkFaceFile;
 
 static void UseOnlyTheSansFace(void)
 {
@@ -35,8 +39,10 @@ static void UseOnlyTheSansFace(void)
         FcConfig *config = FcConfigCreate();
         if (!config)
             return;
-        if (FcConfigAppFontAddFile(config, (const FcChar8 *)file) && FcConfigSetCurrent(config))
+        if (FcConfigSetCurrent(config)) {
+            FltkFaceFile = file;
             return;
+        }
         FcConfigDestroy(config);
     }
 }
