@@ -1,10 +1,12 @@
 // The benchmark build's measuring points, set up before main and chosen by
-// VASKEREL_BENCH. Linked into the benchmark build only.
-//   startup  - at the end of the first paint of a top-level window, print
-//              its client size and the monotonic time, then exit;
-//   roll:N   - print the font metrics at the first paint, then for each
-//              button click that reaches a top-level window the time from
-//              the click to the end of the paint that follows; exit after N.
+// VASKEREL_BENCH. Linked into the benchmark build only. A paint is over
+// when the program next waits for input: a window's children paint after
+// it, and a Roll's result boxes after the main window.
+//   startup  - when the program first waits with a top-level window shown,
+//              print its client size and the monotonic time, then exit;
+//   roll:N   - print the font metrics then, and for each button click that
+//              reaches a top-level window the time from the click to the end
+//              of the paints that follow; exit after N.
 #include "../core/core.h"
 
 #include <stdio.h>
@@ -39,16 +41,24 @@ static void Entered(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int f
         ClickNs = MonotonicNs();
 }
 
+static HWND Shown;   // the top-level window once it has been on the screen
+
 static void Presented(HWND top)
 {
-    if (top->DialogProc)
+    if (!top->DialogProc)
+        Shown = top;
+}
+
+static void Idle(void)
+{
+    if (!Shown)
         return;
     // The paint is over when the screen shows it.
     BackendFlush();
     long long now = MonotonicNs();
     if (strcmp(Mode(), "startup") == 0) {
         RECT client;
-        GetClientRect(top, &client);
+        GetClientRect(Shown, &client);
         printf("client %d %d\npainted %lld\n", (int)client.right, (int)client.bottom, now);
         fflush(stdout);
         _exit(0);
@@ -77,4 +87,5 @@ __attribute__((constructor)) static void InstallMeasuringPoints(void)
         return;
     CoreHook.MessageEnter = Entered;
     CoreHook.Presented = Presented;
+    CoreHook.BeforeWait = Idle;
 }
