@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""End-to-end scenarios for Vaskerel, written once and run against either
-build: the Linux program, or Vaskerel.exe under Wine.
+"""End-to-end scenarios for Vaskerel, written once and run against each
+build: the Linux program, Vaskerel.exe under Wine, or the page in headless
+Chromium (web.py drives it).
 
 Each scenario starts the program afresh in a private Xvfb server, drives it
 with real input events (xdotool), reads the result boxes back the way a user
@@ -26,7 +27,8 @@ By hand, from the build folder:
   python3 ../tests/e2e/e2e.py --target wine --program win32/Vaskerel.exe \
       --wine-prefix wine-prefix --expect tests/e2e/e2e_expect --shots e2e \
       [--only TEXT] [--trace]
-(--target linux --program ui/vaskerel for the Linux program).
+(--target linux --program ui/vaskerel for the Linux program, --target web
+--program web for the page's folder).
 """
 
 import argparse
@@ -40,6 +42,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web  # noqa: E402
+
 ROWS = ["d4", "d6", "d8", "d10", "d12", "d20", "d100", "custom"]
 IDC_COUNT = [110, 111, 112, 113, 114, 115, 116, 118]
 IDC_SIDES_CUSTOM = 117
@@ -48,8 +53,7 @@ WINE_PREFIX_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                   "..", "..", "tools", "wine-prefix.sh")
 
 
-class Failure(Exception):
-    pass
+Failure = web.Failure
 
 
 def run(args, timeout=10, **kw):
@@ -297,7 +301,54 @@ def find_layout(img):
 
 # ---------------------------------------------------------------- targets
 
-class Target:
+class Layout:
+    """Where the controls are, on the screen, by the layout formulas, once
+    start has found the client origin (ox, oy) and H, A and M."""
+
+    # Where the controls are, on the screen, by the layout formulas.
+    def checkbox(self, row):
+        return self.ox + 7, self.oy + row * self.H + 7
+
+    def field(self, fid):
+        if fid == IDC_SIDES_CUSTOM:
+            return self.ox + 2 * self.M + 32, self.oy + 7 * self.H + self.H // 2
+        row = IDC_COUNT.index(fid)
+        return self.ox + 20 + self.M // 2, self.oy + row * self.H + self.H // 2
+
+    def result(self, row):
+        return self.ox + 5 * self.M + 20 + 37 * self.A // 2, self.oy + row * self.H + self.H // 2
+
+    def button(self, name):
+        left, width = {"Roll": (0, 4 * self.M), "About": (4 * self.M + 5, 5 * self.M),
+                       "Help": (9 * self.M + 10, 4 * self.M)}[name]
+        return self.ox + left + width // 2, self.oy + 9 * self.H + (self.H + 5) // 2
+
+    def button_span(self, name):
+        left, width = {"About": (4 * self.M + 5, 5 * self.M),
+                       "Help": (9 * self.M + 10, 4 * self.M)}[name]
+        return self.ox + left, self.ox + left + width - 1, self.oy + 9 * self.H + (self.H + 5) // 2
+
+    def result_span(self, row):
+        left = self.ox + 5 * self.M + 20
+        return left + 1, left + 37 * self.A - 2, self.oy + row * self.H + self.H // 2
+
+    def read_text(self, at, timeout=3):
+        """The text of an edit control, as a user would copy it; None if
+        nothing was copied."""
+        self.x.set_clipboard(SENTINEL)
+        self.x.click(*at, "Home", "shift+End", "ctrl+c")
+        try:
+            return poll("the copy", lambda: (lambda t: None if t == SENTINEL else t)(
+                self.x.get_clipboard()), timeout)
+        except Failure:
+            return None
+
+
+class WebPage(Layout, web.WebTarget):
+    """The page in headless Chromium."""
+
+
+class Target(Layout):
     """One build, started afresh for each scenario."""
 
     def __init__(self, kind, program, xserver, prefix=None):
@@ -363,43 +414,17 @@ class Target:
                 subprocess.run(["timeout", "30", "wineserver", "-w"], env=self.env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    # Where the controls are, on the screen, by the layout formulas.
-    def checkbox(self, row):
-        return self.ox + 7, self.oy + row * self.H + 7
-
-    def field(self, fid):
-        if fid == IDC_SIDES_CUSTOM:
-            return self.ox + 2 * self.M + 32, self.oy + 7 * self.H + self.H // 2
-        row = IDC_COUNT.index(fid)
-        return self.ox + 20 + self.M // 2, self.oy + row * self.H + self.H // 2
-
-    def result(self, row):
-        return self.ox + 5 * self.M + 20 + 37 * self.A // 2, self.oy + row * self.H + self.H // 2
-
-    def button(self, name):
-        left, width = {"Roll": (0, 4 * self.M), "About": (4 * self.M + 5, 5 * self.M),
-                       "Help": (9 * self.M + 10, 4 * self.M)}[name]
-        return self.ox + left + width // 2, self.oy + 9 * self.H + (self.H + 5) // 2
-
-    def button_span(self, name):
-        left, width = {"About": (4 * self.M + 5, 5 * self.M),
-                       "Help": (9 * self.M + 10, 4 * self.M)}[name]
-        return self.ox + left, self.ox + left + width - 1, self.oy + 9 * self.H + (self.H + 5) // 2
-
-    def result_span(self, row):
-        left = self.ox + 5 * self.M + 20
-        return left + 1, left + 37 * self.A - 2, self.oy + row * self.H + self.H // 2
-
-    def read_text(self, at, timeout=3):
-        """The text of an edit control, as a user would copy it; None if
-        nothing was copied."""
-        self.x.set_clipboard(SENTINEL)
-        self.x.click(*at, "Home", "shift+End", "ctrl+c")
+    def close_main(self):
+        """Closes the main window as a window manager would; the exit code."""
+        self.x.close_window(self.wid)
         try:
-            return poll("the copy", lambda: (lambda t: None if t == SENTINEL else t)(
-                self.x.get_clipboard()), timeout)
-        except Failure:
-            return None
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end after its window was closed")
+        return self.proc.returncode
+
+    def accessible_names(self):
+        return None
 
 
 # ---------------------------------------------------------------- scenarios
@@ -425,7 +450,7 @@ SCENARIOS = [
     ("first roll, all rows, counts empty, sides 6",
      ALL_ROWS + [("set", IDC_SIDES_CUSTOM, "6"), ("roll",),
                  ("results", ["2", "4", "8", "6", "9", "15", "87", "1"]),
-                 ("shot", "after-roll")]),
+                 ("shot", "after-roll"), ("names",)]),
     ("d6 with count 9",
      [("check", 1), ("set", 111, "9"), ("roll",),
       ("results", ["0", "6,4,4,6,3,3,3,1,1", "0", "0", "0", "0", "0", "0"])]),
@@ -460,7 +485,12 @@ SCENARIOS = [
 ]
 
 BOX_TEMPLATES = {"About": (196, 153, 139, 132), "Help": (186, 130, 68, 109)}
-BOX_FRAME = {"linux": 3, "wine": 0}
+BOX_FRAME = {"linux": 3, "wine": 0, "web": 3}
+# What a screen reader hears for each control, where the target exposes it.
+ACCESSIBLE_NAMES = ([r for r in ROWS[:7]] + [r + " count" for r in ROWS[:7]] +
+                    [r + " results" for r in ROWS[:7]] +
+                    ["custom die", "custom die count", "custom die results", "custom die sides",
+                     "Roll", "About", "Help"])
 
 
 def expected_texts(helper, steps):
@@ -591,24 +621,25 @@ def run_scenario(t, helper, name, steps, trace, log):
                 raise Failure("result boxes: " + "; ".join(bad))
         elif kind == "box":
             do_box(t, step[1], step[2])
+        elif kind == "names":
+            names = t.accessible_names()
+            missing = [n for n in ACCESSIBLE_NAMES if names is not None and n not in names]
+            if missing:
+                raise Failure("no control named %s" % ", ".join(map(repr, missing)))
         elif kind == "shot":
             # A picture kept beside the failures' ones, to look at.
             t.x.save_png(os.path.join(os.path.dirname(log), "%s-%s.png" % (t.kind, step[1])))
         if trace:
             print("  %.2f s %s" % (time.monotonic() - t0, step))
-    t.x.close_window(t.wid)
-    try:
-        t.proc.wait(10)
-    except subprocess.TimeoutExpired:
-        raise Failure("the program did not end after its window was closed")
-    if t.proc.returncode != 0:
-        raise Failure("exit code %d after closing the main window, expected 0" % t.proc.returncode)
+    code = t.close_main()
+    if code != 0:
+        raise Failure("exit code %d after closing the main window, expected 0" % code)
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--target", choices=["linux", "wine"], required=True)
-    ap.add_argument("--program", required=True)
+    ap.add_argument("--target", choices=["linux", "wine", "web"], required=True)
+    ap.add_argument("--program", required=True, help="the program, or the page's folder")
     ap.add_argument("--expect", required=True, help="the expect helper")
     ap.add_argument("--shots", required=True, help="folder for screenshots of failures")
     ap.add_argument("--wine-prefix", help="the Wine prefix of the tests (made if missing)")
@@ -620,6 +651,8 @@ def main():
         print("%s: %s not built" % (args.target, args.program))
         return 1
     needed = ["Xvfb", "xdotool", "xclip", "xwininfo", "xwd", "convert"]
+    if args.target == "web":
+        needed = [] if web.chromium() else ["chromium"]
     if args.target == "wine":
         needed += ["wine", "wineboot", "wineserver"]
         if not args.wine_prefix:
@@ -631,10 +664,13 @@ def main():
         return 1
     os.makedirs(args.shots, exist_ok=True)
     began = time.monotonic()
-    xs = XServer()
+    xs = XServer() if args.target != "web" else None
     failed = 0
     try:
-        t = Target(args.target, os.path.abspath(args.program), xs, args.wine_prefix)
+        if xs:
+            t = Target(args.target, os.path.abspath(args.program), xs, args.wine_prefix)
+        else:
+            t = WebPage(os.path.abspath(args.program))
         try:
             for number, (name, steps) in enumerate(SCENARIOS, 1):
                 if args.only and args.only not in name:
@@ -662,7 +698,8 @@ def main():
         print("FAIL %s set-up: %s" % (args.target, e))
         failed += 1
     finally:
-        xs.stop()
+        if xs:
+            xs.stop()
     print("%s: %d failed, %.0f s" % (args.target, failed, time.monotonic() - began))
     return 1 if failed else 0
 

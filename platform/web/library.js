@@ -1,0 +1,480 @@
+// The browser backend's page side: surfaces as positioned elements with a
+// canvas each, the page's own inputs and buttons as native controls, the
+// sans face measured in the page, and the wait that yields to the browser.
+// Figures from the core are CSS pixels; canvases hold devicePixelRatio
+// device pixels per CSS pixel.
+
+mergeInto(LibraryManager.library, {
+  $Web: {
+    face: 'Arial, Helvetica, "DejaVu Sans", sans-serif',
+    desk: null,
+    objects: [null],   // surfaces and controls by handle
+    measure: null,     // a canvas context kept for measuring
+    metrics: {},
+    resume: null,      // ends the wait in progress
+    woken: 0,
+    clip: '',          // the clipboard as the program knows it
+    frame: 3,          // the core's fixed frame and caption, for a framed surface
+    caption: 19,
+    listeners: [],
+    // The page's listeners of this run, all gone when it ends.
+    listen: function(target, type, fn) {
+      target.addEventListener(type, fn);
+      Web.listeners.push([target, type, fn]);
+    },
+    add: function(o) { Web.objects.push(o); return Web.objects.length - 1; },
+    scale: function() { return window.devicePixelRatio || 1; },
+    font: function(size, scale) { return (size * scale) + 'px ' + Web.face; },
+    text: function(s) {   // a JS string to the core's text buffer
+      stringToUTF8(s, Web.buffer, 32);
+      return Web.buffer;
+    },
+    wake: function() {
+      Web.woken = 1;
+      // As a task of its own: the event that woke the program has run its
+      // course (a cancelled click has restored its checkbox) when it reads
+      // the queue.
+      var r = Web.resume;
+      if (r) {
+        Web.resume = null;
+        setTimeout(r, 0);
+      }
+    },
+    control: function(c, kind, text, start, end) {
+      _WebControl(c.hwnd, kind, text === null ? 0 : Web.text(text), start, end);
+      Web.wake();
+    },
+    // Enter and Esc go to the core, for the dialog manager (and nothing in
+    // a plain window, where a focused button takes no Enter).
+    key: function(s, e, down) {
+      var vk = {Enter: 13, Escape: 27}[e.key];
+      if (!vk || e.isComposing)
+        return;
+      e.preventDefault();
+      var mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+      _WebKey(s.hwnd, down, vk, e.repeat ? 1 : 0, mods);
+      Web.wake();
+    },
+    // The selection of a focused field, told to the core when the user has
+    // changed it: anchor first, then the caret.
+    syncSelection: function(c) {
+      var el = c.el;
+      if (document.activeElement !== el || el.selectionStart === null)
+        return;
+      var back = el.selectionDirection === 'backward';
+      var anchor = back ? el.selectionEnd : el.selectionStart;
+      var caret = back ? el.selectionStart : el.selectionEnd;
+      if (anchor === c.anchor && caret === c.caret)
+        return;
+      c.anchor = anchor;
+      c.caret = caret;
+      Web.control(c, 7, null, anchor, caret);
+    },
+    setupSurface: function(s) {
+      var el = s.el = document.createElement('div');
+      el.className = s.framed ? 'window framed' : 'window';
+      el.hidden = true;
+      if (s.framed) {
+        var bar = document.createElement('div');
+        bar.className = 'caption';
+        s.icon = document.createElement('canvas');
+        s.icon.width = s.icon.height = 16;
+        s.title = document.createElement('span');
+        var close = document.createElement('button');
+        close.className = 'close';
+        close.setAttribute('aria-label', 'Close');
+        close.textContent = '\u00d7';
+        close.onclick = function() { _WebClose(s.hwnd); Web.wake(); };
+        bar.append(s.icon, s.title, close);
+        el.append(bar);
+      }
+      s.client = document.createElement('div');
+      s.client.className = 'client';
+      s.canvas = document.createElement('canvas');
+      s.client.append(s.canvas);
+      el.append(s.client);
+      el.vaskerelSurface = s;
+      var mouse = function(kind) {
+        return function(e) {
+          if (e.target !== s.canvas || (kind === 2 && !e.buttons))
+            return;
+          var button = kind === 2 ? 0 : [1, 2, 3][e.button] || 0;
+          _WebMouse(s.hwnd, kind, button, Math.floor(e.offsetX), Math.floor(e.offsetY));
+          Web.wake();
+        };
+      };
+      s.canvas.onmousedown = mouse(0);
+      s.canvas.onmouseup = mouse(1);
+      s.canvas.onmousemove = mouse(2);
+      Web.desk.append(el);
+    },
+    // The canvas's backing store at the page's current scale; what it held
+    // is painted again by the core.
+    sizeCanvas: function(s) {
+      var k = Web.scale(), c = s.canvas;
+      c.style.width = s.w + 'px';
+      c.style.height = s.h + 'px';
+      c.width = Math.round(s.w * k);
+      c.height = Math.round(s.h * k);
+      s.k = k;
+      s.ctx = c.getContext('2d');
+      s.ctx.save();
+      s.clipped = 0;
+    },
+    dev: function(s, v) { return Math.round(v * s.k); },
+    fontMetrics: function(size) {
+      var m = Web.metrics[size];
+      if (m)
+        return m;
+      var ctx = Web.measure;
+      if (!ctx)
+        ctx = Web.measure = document.createElement('canvas').getContext('2d');
+      ctx.font = Web.font(size, 1);
+      var x = ctx.measureText('x');
+      var ascent = Math.ceil(x.fontBoundingBoxAscent), descent = Math.ceil(x.fontBoundingBoxDescent);
+      var widest = 0;
+      for (var c = 32; c < 127; c++)
+        widest = Math.max(widest, ctx.measureText(String.fromCharCode(c)).width);
+      m = Web.metrics[size] = {ascent: ascent, descent: descent, height: ascent + descent,
+                               average: Math.round(x.width), widest: Math.ceil(widest)};
+      return m;
+    },
+    colour: function(c) {
+      return 'rgb(' + (c & 255) + ',' + ((c >> 8) & 255) + ',' + ((c >> 16) & 255) + ')';
+    }
+  },
+
+  WebStart__deps: ['$Web'],
+  WebStart: function(buffer) {
+    Web.buffer = buffer;
+    Web.desk = document.getElementById('desk');
+    Web.desk.textContent = '';
+    Web.objects = [null];
+    Web.modal = null;
+    Web.listen(window, 'resize', function() {
+      // A change of zoom changes the scale: every canvas again, sharp.
+      for (var i = 1; i < Web.objects.length; i++) {
+        var s = Web.objects[i];
+        if (s && s.canvas && s.k !== Web.scale()) {
+          Web.sizeCanvas(s);
+          _WebExpose(s.hwnd);
+          Web.wake();
+        }
+      }
+    });
+    // Keys go to the open box, wherever the page's focus is; a press
+    // outside it takes the focus from nothing, as a disabled window's.
+    var key = function(down) {
+      return function(e) {
+        var s = Web.modal;
+        for (var n = e.target; !s && n; n = n.parentNode)
+          s = n.vaskerelSurface;
+        if (s)
+          Web.key(s, e, down);
+      };
+    };
+    Web.listen(document, 'keydown', key(1));
+    Web.listen(document, 'keyup', key(0));
+    Web.listen(document, 'mousedown', function(e) {
+      if (Web.modal && !Web.modal.el.contains(e.target))
+        e.preventDefault();
+    });
+    Web.listen(document, 'selectionchange', function() {
+      var c = document.activeElement && document.activeElement.vaskerel;
+      if (c && c.edit && Web.objects.indexOf(c) > 0)
+        Web.syncSelection(c);
+    });
+  },
+
+  WebScreenWidth: function() { return Web.desk.clientWidth; },
+  WebScreenHeight: function() { return Web.desk.clientHeight; },
+  WebTime: function() { return performance.now() >>> 0; },
+
+  WebCreateSurface__deps: ['$Web'],
+  WebCreateSurface: function(hwnd, framed, owner) {
+    var s = {hwnd: hwnd, framed: framed, owner: owner ? Web.objects[owner] : null, w: 1, h: 1};
+    Web.setupSurface(s);
+    Web.sizeCanvas(s);
+    return Web.add(s);
+  },
+  WebDestroySurface: function(h) {
+    var s = Web.objects[h];
+    if (s.owner)
+      s.owner.el.inert = false;
+    if (Web.modal === s)
+      Web.modal = null;
+    s.el.remove();
+    Web.objects[h] = null;
+  },
+  WebPlaceSurface: function(h, x, y, w, hh) {
+    var s = Web.objects[h], f = s.framed ? Web.frame : 0, c = s.framed ? Web.caption : 0;
+    s.el.style.left = (x - f) + 'px';
+    s.el.style.top = (y - f - c) + 'px';
+    if (s.w !== w || s.h !== hh) {
+      s.w = w;
+      s.h = hh;
+      Web.sizeCanvas(s);
+    }
+  },
+  // A box with an owner is modal: the page behind it takes no input.
+  WebShowSurface: function(h, show) {
+    var s = Web.objects[h];
+    s.el.hidden = !show;
+    if (s.owner) {
+      s.owner.el.inert = !!show;
+      Web.modal = show ? s : null;
+    }
+  },
+  WebSetTitle: function(h, text) {
+    var s = Web.objects[h];
+    if (s.title)
+      s.title.textContent = UTF8ToString(text);
+  },
+  WebSetIcon: function(h, rgba, w, hh) {
+    var s = Web.objects[h];
+    if (!s.icon)
+      return;
+    var from = document.createElement('canvas');
+    from.width = w;
+    from.height = hh;
+    from.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * hh * 4)), w, hh), 0, 0);
+    var k = Web.scale();
+    s.icon.width = s.icon.height = Math.round(16 * k);
+    s.icon.getContext('2d').drawImage(from, 0, 0, s.icon.width, s.icon.height);
+  },
+
+  WebSetClip: function(h, rects, count) {
+    var s = Web.objects[h], ctx = s.ctx;
+    ctx.restore();
+    ctx.save();
+    if (count < 0)
+      return;
+    ctx.beginPath();
+    for (var i = 0; i < count; i++) {
+      var p = (rects >> 2) + i * 4;
+      var l = Web.dev(s, HEAP32[p]), t = Web.dev(s, HEAP32[p + 1]);
+      ctx.rect(l, t, Web.dev(s, HEAP32[p + 2]) - l, Web.dev(s, HEAP32[p + 3]) - t);
+    }
+    ctx.clip();
+  },
+  WebFill: function(h, l, t, r, b, colour) {
+    var s = Web.objects[h], ctx = s.ctx;
+    ctx.fillStyle = Web.colour(colour);
+    l = Web.dev(s, l);
+    t = Web.dev(s, t);
+    ctx.fillRect(l, t, Web.dev(s, r) - l, Web.dev(s, b) - t);
+  },
+  WebText: function(h, x, y, text, length, size, colour) {
+    var s = Web.objects[h], ctx = s.ctx, m = Web.fontMetrics(size);
+    ctx.font = Web.font(size, s.k);
+    ctx.fillStyle = Web.colour(colour);
+    ctx.textBaseline = 'alphabetic';
+    ctx.fillText(UTF8ToString(text, length), Web.dev(s, x), Web.dev(s, y + m.ascent));
+  },
+  WebImage: function(h, l, t, r, b, rgba, w, hh) {
+    var s = Web.objects[h];
+    var from = document.createElement('canvas');
+    from.width = w;
+    from.height = hh;
+    from.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * hh * 4)), w, hh), 0, 0);
+    l = Web.dev(s, l);
+    t = Web.dev(s, t);
+    s.ctx.drawImage(from, l, t, Web.dev(s, r) - l, Web.dev(s, b) - t);
+  },
+  WebPixel: function(h, x, y) {
+    var s = Web.objects[h], d = s.ctx.getImageData(Web.dev(s, x), Web.dev(s, y), 1, 1).data;
+    return d[0] | (d[1] << 8) | (d[2] << 16);
+  },
+
+  WebMeasureFont__deps: ['$Web'],
+  WebMeasureFont: function(size, out) {
+    var m = Web.fontMetrics(size), p = out >> 2;
+    HEAP32[p] = m.height;
+    HEAP32[p + 1] = m.ascent;
+    HEAP32[p + 2] = m.descent;
+    HEAP32[p + 3] = m.average;
+    HEAP32[p + 4] = m.widest;
+  },
+  WebTextWidth: function(size, text, length) {
+    Web.fontMetrics(size);
+    var ctx = Web.measure;
+    ctx.font = Web.font(size, 1);
+    return Math.round(ctx.measureText(UTF8ToString(text, length)).width);
+  },
+
+  WebCopy: function(text, length) {
+    Web.clip = UTF8ToString(text, length);
+    if (navigator.clipboard)
+      navigator.clipboard.writeText(Web.clip).catch(function() {});
+  },
+  WebPaste: function(out, size) {
+    stringToUTF8(Web.clip, out, size);
+    var end = HEAPU8.indexOf(0, out);
+    return end - out;
+  },
+
+  WebWake__deps: ['$Web'],
+  WebWake: function() { Web.wake(); },
+  WebWait__deps: ['$Web'],
+  WebWait: function(timeout) {
+    if (Web.woken) {
+      Web.woken = 0;
+      return;
+    }
+    return Asyncify.handleSleep(function(wakeUp) {
+      var timer = 0;
+      var r = function() {
+        clearTimeout(timer);
+        Web.resume = null;
+        Web.woken = 0;
+        wakeUp();
+      };
+      Web.resume = r;
+      if (timeout >= 0)
+        timer = setTimeout(function() { if (Web.resume === r) r(); }, timeout);
+    });
+  },
+
+  // Native controls: buttons, checkboxes and text fields of the page, named
+  // for screen readers from the page's table of names by identifier.
+  WebCreateControl__deps: ['$Web'],
+  WebCreateControl: function(surface, hwnd, kind, flags, id) {
+    var s = Web.objects[surface];
+    var c = {hwnd: hwnd, surface: s, edit: kind === 3, anchor: 0, caret: 0, text: ''};
+    var el;
+    if (kind === 3) {
+      el = document.createElement('input');
+      el.type = 'text';
+      el.spellcheck = false;
+      el.autocomplete = 'off';
+      // A read-only field is an input that the core refuses every change
+      // of, as the page's own read-only input would take no caret keys.
+      if (flags & 1)
+        el.setAttribute('aria-readonly', 'true');
+      if (flags & 4)
+        el.inputMode = 'numeric';
+      el.className = 'edit' + (flags & 2 ? ' border' : '') + (flags & 1 ? ' readonly' : '');
+    } else if (kind === 2) {
+      el = document.createElement('input');
+      el.type = 'checkbox';
+      el.className = 'check';
+    } else {
+      el = document.createElement('button');
+      el.className = kind === 1 ? 'button default' : 'button';
+    }
+    var names = window.VaskerelNames || {};
+    if (names[id])
+      el.setAttribute('aria-label', names[id]);
+    el.hidden = true;
+    el.vaskerel = c;
+    c.el = el;
+    // The user's focus, not the core's own.
+    el.addEventListener('focus', function() {
+      if (!Web.focusing)
+        Web.control(c, 1, null, 0, 0);
+    });
+    if (!c.edit) {
+      // The core decides what the click does, the checkbox's mark included.
+      el.addEventListener('click', function(e) {
+        e.preventDefault();
+        Web.control(c, 0, null, 0, 0);
+      });
+    } else {
+      el.addEventListener('beforeinput', function(e) {
+        e.preventDefault();
+        Web.syncSelection(c);
+        var t = e.inputType;
+        if (t === 'insertText' && e.data) {
+          // In pieces the core's event takes whole.
+          var chars = Array.from(e.data);
+          for (var i = 0; i < chars.length; i += 7)
+            Web.control(c, 2, chars.slice(i, i + 7).join(''), 0, 0);
+        } else if (t === 'insertFromPaste' || t === 'insertFromDrop') {
+          Web.clip = e.data || (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
+          Web.control(c, 3, null, 0, 0);
+        } else if (t.indexOf('deleteContentBackward') === 0 || t.indexOf('deleteWordBackward') === 0)
+          Web.control(c, 5, null, 0, 0);
+        else if (t.indexOf('delete') === 0 && t !== 'deleteByCut' && t !== 'deleteByDrag')
+          Web.control(c, 6, null, 0, 0);
+      });
+      // The clipboard's own text, line breaks and all: the core keeps what
+      // a single-line field keeps.
+      el.addEventListener('paste', function(e) {
+        e.preventDefault();
+        Web.syncSelection(c);
+        Web.clip = e.clipboardData.getData('text/plain');
+        Web.control(c, 3, null, 0, 0);
+      });
+      el.addEventListener('cut', function(e) {
+        e.preventDefault();
+        Web.syncSelection(c);
+        e.clipboardData.setData('text/plain', el.value.substring(el.selectionStart, el.selectionEnd));
+        Web.control(c, 4, null, 0, 0);
+      });
+      // What got past beforeinput (a composition) is undone: the field
+      // shows the core's text only.
+      el.addEventListener('input', function() {
+        if (el.value !== c.text) {
+          el.value = c.text;
+          el.setSelectionRange(Math.min(c.anchor, c.caret), Math.max(c.anchor, c.caret));
+        }
+      });
+      el.addEventListener('select', function() { Web.syncSelection(c); });
+    }
+    s.client.append(el);
+    return Web.add(c);
+  },
+  WebDestroyControl: function(h) {
+    Web.objects[h].el.remove();
+    Web.objects[h] = null;
+  },
+  WebPlaceControl: function(h, l, t, r, b, shown, enabled, size) {
+    var el = Web.objects[h].el, st = el.style;
+    st.left = l + 'px';
+    st.top = t + 'px';
+    st.width = (r - l) + 'px';
+    st.height = (b - t) + 'px';
+    st.font = size + 'px ' + Web.face;
+    el.hidden = !shown;
+    el.disabled = !enabled;
+  },
+  WebSetControlText: function(h, text) {
+    var c = Web.objects[h], t = UTF8ToString(text);
+    if (c.edit) {
+      c.text = t;
+      if (c.el.value !== t)
+        c.el.value = t;
+    } else
+      c.el.textContent = t;
+  },
+  WebSetControlCheck: function(h, checked) {
+    Web.objects[h].el.checked = !!checked;
+  },
+  WebSetControlSelection: function(h, anchor, caret) {
+    var c = Web.objects[h];
+    c.anchor = anchor;
+    c.caret = caret;
+    if (document.activeElement === c.el)
+      c.el.setSelectionRange(Math.min(anchor, caret), Math.max(anchor, caret),
+                             caret < anchor ? 'backward' : 'forward');
+  },
+  // The core's focus follows the user's clicks, which it reads later than
+  // the page has seen them: within one window the page's focus is the
+  // user's latest and stays. Focus moves here into a box that opens.
+  WebFocusControl: function(h) {
+    var c = Web.objects[h], el = c.el, now = document.activeElement.vaskerel;
+    if (!now || now.surface !== c.surface) {
+      Web.focusing = 1;
+      el.focus();
+      Web.focusing = 0;
+    }
+  },
+
+  WebEnded__deps: ['$Web'],
+  WebEnded: function(code) {
+    Web.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2]); });
+    Web.listeners = [];
+    if (Module.onEnded)
+      Module.onEnded(code);
+  }
+});
