@@ -41,6 +41,7 @@ import struct
 import subprocess
 import sys
 import time
+import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web  # noqa: E402
@@ -86,14 +87,14 @@ def poll(what, fn, timeout, interval=0.05):
 # ---------------------------------------------------------------- X server
 
 class XServer:
-    def __init__(self):
+    def __init__(self, resources=None, screen="1280x1024x24"):
         rfd, wfd = os.pipe()
         # Bounded even if this script is killed before it can stop it.
         self.proc = subprocess.Popen(
             # -noreset: a server resets when its last client leaves, and a
             # client that connects during the reset is refused.
             ["timeout", "-k", "5", "900", "Xvfb", "-displayfd", str(wfd), "-noreset",
-             "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+             "-screen", "0", screen, "-nolisten", "tcp"],
             pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(wfd)
         number = b""
@@ -109,6 +110,14 @@ class XServer:
             raise Failure("Xvfb did not start")
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
+        if resources:
+            # What a desktop's settings put in the server's resource
+            # database, read by programs as they start.
+            r = run(["xrdb", "-merge"], input=resources.encode(), env=self.env,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            if r.returncode != 0:
+                self.stop()
+                raise Failure("xrdb: " + r.stderr.decode().strip())
 
     def stop(self):
         if self.proc.poll() is None:
@@ -253,8 +262,10 @@ class Image:
         return struct.unpack_from(self.order + "I", self.pixels, off)[0] & 0xFFFFFF
 
 
-def find_layout(img):
-    """Returns (ox, oy, H, A, M) of the main window in its own X window."""
+def find_layout(img, scale=1):
+    """Returns (ox, oy, H, A, M) of the main window in its own X window, the
+    origin in the picture's pixels and H, A and M in the 96-dpi pixels the
+    program sees; the picture has scale of its pixels to each of those."""
     w, h = img.width, img.height
     background = img.at(w - 1, h - 1)
     least = int(h * 0.55)
@@ -281,7 +292,7 @@ def find_layout(img):
             groups.append([col])
     if len(groups) < 2:
         return None
-    ox = groups[0][0][0] - 20
+    ox = groups[0][0][0] - 20 * scale
     if len(groups) == 2:
         # Count fields and result boxes both filled unlike the background:
         # each makes one solid group.
@@ -289,48 +300,70 @@ def find_layout(img):
     else:
         count_right, result_left = groups[1][-1][0], groups[2][0][0]
     result_right = groups[-1][-1][0]
-    m = count_right - ox - 19
-    a, rest = divmod(result_right - result_left + 1, 37)
-    if m <= 0 or rest or a <= 0 or result_left != ox + 5 * m + 20:
+    m, m_rest = divmod(count_right - ox + 1, scale)
+    m -= 20
+    a, rest = divmod(result_right - result_left + 1, 37 * scale)
+    if m <= 0 or rest or m_rest or a <= 0 or result_left != ox + scale * (5 * m + 20):
         return None
     start, length = groups[-1][-1][1], groups[-1][-1][2]
-    if length % 8:
+    if length % (8 * scale):
         return None
-    return ox, start, length // 8, a, m
+    return ox, start, length // (8 * scale), a, m
+
+
+def border_width(img, x, y):
+    """How many pixels from (x, y) rightwards have the colour at (x, y)."""
+    n = 0
+    while x + n < img.width and img.at(x + n, y) == img.at(x, y):
+        n += 1
+    return n
 
 
 # ---------------------------------------------------------------- targets
 
 class Layout:
     """Where the controls are, on the screen, by the layout formulas, once
-    start has found the client origin (ox, oy) and H, A and M."""
+    start has found the client origin (ox, oy) and H, A and M. The formulas
+    give the program's 96-dpi pixels; on a denser screen each is scale
+    pixels of the screen's."""
 
-    # Where the controls are, on the screen, by the layout formulas.
+    scale = 1
+
+    def at(self, x, y):
+        """The screen's pixel at (x, y) of the client area."""
+        return self.ox + self.scale * x, self.oy + self.scale * y
+
     def checkbox(self, row):
-        return self.ox + 7, self.oy + row * self.H + 7
+        return self.at(7, row * self.H + 7)
 
     def field(self, fid):
         if fid == IDC_SIDES_CUSTOM:
-            return self.ox + 2 * self.M + 32, self.oy + 7 * self.H + self.H // 2
+            return self.at(2 * self.M + 32, 7 * self.H + self.H // 2)
         row = IDC_COUNT.index(fid)
-        return self.ox + 20 + self.M // 2, self.oy + row * self.H + self.H // 2
+        return self.at(20 + self.M // 2, row * self.H + self.H // 2)
 
     def result(self, row):
-        return self.ox + 5 * self.M + 20 + 37 * self.A // 2, self.oy + row * self.H + self.H // 2
+        return self.at(5 * self.M + 20 + 37 * self.A // 2, row * self.H + self.H // 2)
 
     def button(self, name):
         left, width = {"Roll": (0, 4 * self.M), "About": (4 * self.M + 5, 5 * self.M),
                        "Help": (9 * self.M + 10, 4 * self.M)}[name]
-        return self.ox + left + width // 2, self.oy + 9 * self.H + (self.H + 5) // 2
+        return self.at(left + width // 2, 9 * self.H + (self.H + 5) // 2)
+
+    def empty(self):
+        """A point of the client area with no control: the row between the
+        die rows and the buttons."""
+        return self.at(7, 8 * self.H + self.H // 2)
 
     def button_span(self, name):
         left, width = {"About": (4 * self.M + 5, 5 * self.M),
                        "Help": (9 * self.M + 10, 4 * self.M)}[name]
-        return self.ox + left, self.ox + left + width - 1, self.oy + 9 * self.H + (self.H + 5) // 2
+        x, y = self.at(left, 9 * self.H + (self.H + 5) // 2)
+        return x, x + self.scale * width - 1, y
 
     def result_span(self, row):
-        left = self.ox + 5 * self.M + 20
-        return left + 1, left + 37 * self.A - 2, self.oy + row * self.H + self.H // 2
+        x, y = self.at(5 * self.M + 20, row * self.H + self.H // 2)
+        return x + self.scale, x + self.scale * (37 * self.A - 1) - 1, y
 
     def read_text(self, at, timeout=3):
         """The text of an edit control, as a user would copy it; None if
@@ -351,8 +384,8 @@ class WebPage(Layout, web.WebTarget):
 class Target(Layout):
     """One build, started afresh for each scenario."""
 
-    def __init__(self, kind, program, xserver, prefix=None):
-        self.kind, self.program = kind, program
+    def __init__(self, kind, program, xserver, prefix=None, scale=1):
+        self.kind, self.program, self.scale = kind, program, scale
         self.x = X(xserver.env)
         self.env = dict(xserver.env)
         self.prefix = None
@@ -388,10 +421,15 @@ class Target(Layout):
                                          stdout=out, stderr=out, start_new_session=True)
         self.wid = poll("the main window", self.main_window, 60)
         gx, gy, gw, gh = self.x.geometry(self.wid)[:4]
-        self.layout = poll("a first paint laid out by the formulas", lambda: find_layout(Image(self.x.snap(self.wid))), 20)
+        self.layout = poll("a first paint laid out by the formulas",
+                           lambda: find_layout(Image(self.x.snap(self.wid)), self.scale), 20)
         ox, oy, self.H, self.A, self.M = self.layout
         self.ox, self.oy = gx + ox, gy + oy     # client origin on the screen
         self.size = (gw, gh)
+        # The result boxes' left border, in the screen's pixels.
+        img = Image(self.x.snap(self.wid))
+        self.border = border_width(img, ox + self.scale * (5 * self.M + 20),
+                                   oy + self.scale * self.H // 2)
 
     def main_window(self):
         if self.proc.poll() is not None:
@@ -434,15 +472,25 @@ class Target(Layout):
 #   ("type", field, keys)    click the field and type the keys
 #   ("set", field, text)     click the field, select its text and type over it
 #   ("paste", field, text)   click the field, select its text and paste text
-#   ("field", field, text)   the field must read text
+#   ("field", field, text)   the field must read text ("" when nothing copies)
 #   ("roll",)                click Roll
+#   ("press", place, button) a click of another mouse button (2 middle, 3
+#                            right) on "Roll" or on a row's checkbox
+#   ("drag-off", "Roll")     press on Roll, move off the window, release there
+#   ("hold-space", "Roll")   hold Space down over Roll, which has the focus,
+#                            long enough for the key to repeat; one click
+#   ("key", name)            press a key, the pointer on no control
 #   ("results", reference)   all eight result boxes must show what the engine
 #                            gives; reference, when not None, holds the
 #                            engine's published figures for the same step
 #   ("box", name, close)     About or Help opens at the client origin, the
 #                            main window takes no click meanwhile, and the
 #                            box closes by "enter", "escape" or "ok"
-# Every scenario ends by closing the main window, which must exit with 0.
+#   ("scaled",)              the layout found in the picture is the one of
+#                            96 dpi, every figure times the scenario's dpi/96
+#   ("shot", name)           keep a screenshot
+# Every scenario ends by closing the main window, which must exit with 0. A
+# scenario may name the only targets it runs on, and a dpi for its X server.
 
 ALL_ROWS = [("check", r) for r in range(8)]
 
@@ -482,7 +530,47 @@ SCENARIOS = [
       ("box", "About", "enter"), ("box", "About", "escape"), ("box", "About", "ok"),
       ("box", "Help", "enter"), ("box", "Help", "escape"), ("box", "Help", "ok"),
       ("results", None), ("roll",), ("results", None)]),
+    # Windows' rules for what a field keeps of a paste (see pasted_text),
+    # and for which input clicks a button.
+    ("hostile input: pastes, other mouse buttons, Space held, a press dragged off Roll",
+     [("check", 0), ("check", 7),
+      ("press", "Roll", 3), ("press", "Roll", 2), ("press", 1, 3), ("press", 1, 2),
+      ("drag-off", "Roll"), ("results", None),
+      ("roll",), ("hold-space", "Roll"), ("results", None),
+      # Wine's clipboard sees the X server's a moment after start-up only:
+      # the pastes come after the steps above.
+      ("paste", 110, " 7"), ("field", 110, " "), ("paste", 117, " 7"), ("field", 117, " 7"),
+      ("roll",), ("results", None),
+      ("paste", 110, "-5"), ("field", 110, "-"), ("paste", 117, "-5"), ("field", 117, "-5"),
+      ("roll",), ("results", None),
+      ("paste", 110, "3\n4"), ("field", 110, "3"), ("paste", 117, "\n5"), ("field", 117, ""),
+      ("roll",), ("results", None),
+      # Not read back: Windows' System font fits "+" in a count field, the
+      # sans face's wider plus does not, and the count is 0 either way. The
+      # fullwidth digit stays one in Wine's field, a Unicode control; the
+      # program reads "9" on both.
+      ("paste", 110, "+5"), ("paste", 117, "\uff19"), ("roll",), ("results", None),
+      ("paste", 110, "99" + "x" * 3998), ("field", 110, "9"),
+      ("paste", 117, "99" + "x" * 3998), ("field", 117, "99"),
+      ("roll",), ("results", None)],
+     ("linux", "wine")),
+    ("keys as on Windows: no focus at start, no Enter or Tab navigation",
+     [("key", "space"), ("check", 0), ("type", 110, "\n3"), ("type", 111, "\t5"),
+      ("field", 110, "3"), ("field", 111, "5"), ("results", None),
+      ("check", 1), ("roll",), ("results", None)],
+     ("linux", "wine")),
+    # Wine has a dpi setting of its own, not the X server's.
+    ("192 dpi: the 96-dpi window at twice the size, the same rolls",
+     ALL_ROWS + [("scaled",), ("set", IDC_SIDES_CUSTOM, "6"), ("roll",),
+                 ("results", ["2", "4", "8", "6", "9", "15", "87", "1"]),
+                 ("shot", "192dpi-after-roll")],
+     ("linux",), 192),
 ]
+
+# How many characters of the texts pasted here a field keeps: it has no
+# ES_AUTOHSCROLL and takes what fits its width, and of digits, signs and
+# spaces a count field (M pixels) fits one and the sides field two.
+FIELD_KEEPS = {IDC_SIDES_CUSTOM: 2}
 
 BOX_TEMPLATES = {"About": (196, 153, 139, 132), "Help": (186, 130, 68, 109)}
 BOX_FRAME = {"linux": 3, "wine": 0, "web": 3}
@@ -491,6 +579,14 @@ ACCESSIBLE_NAMES = ([r for r in ROWS[:7]] + [r + " count" for r in ROWS[:7]] +
                     [r + " results" for r in ROWS[:7]] +
                     ["custom die", "custom die count", "custom die results", "custom die sides",
                      "Roll", "About", "Help"])
+
+
+def pasted_text(fid, text):
+    """What a single-line field keeps of a paste, as the program reads it:
+    the text before the first line break, as much as fits, in the ANSI code
+    page with the system's best fit (a fullwidth digit reads as the digit)."""
+    line = re.split("[\r\n]", text)[0]
+    return unicodedata.normalize("NFKC", line)[:FIELD_KEEPS.get(fid, 1)]
 
 
 def expected_texts(helper, steps):
@@ -503,12 +599,14 @@ def expected_texts(helper, steps):
             kind, fid, text = step
             if kind == "type":
                 text = fields.get(fid, "") + text
-            if kind != "paste":
+            if kind == "paste":
+                text = pasted_text(fid, text)
+            else:
                 # Number fields take digits only when typed.
                 text = "".join(c for c in text if c.isdigit())
             fields[fid] = text
             script.append("field %d %s" % (fid, text))
-        elif step[0] == "roll":
+        elif step[0] in ("roll", "hold-space"):
             script.append("roll")
         elif step[0] == "results":
             script.append("show")
@@ -602,14 +700,40 @@ def run_scenario(t, helper, name, steps, trace, log):
             t.x.click(*t.field(step[1]), "Home", "shift+End", "BackSpace")
             t.x.type(step[2])
         elif kind == "paste":
+            # Wine sees at once that another client took the X clipboard
+            # from it, but may see a change between two other clients late
+            # and paste the text before: the program copies a result first.
+            t.read_text(t.result(0))
             t.x.set_clipboard(step[2])
             t.x.click(*t.field(step[1]), "Home", "shift+End", "ctrl+v")
         elif kind == "field":
-            got = t.read_text(t.field(step[1]))
+            got = t.read_text(t.field(step[1]), 3 if step[2] else 0.7) or ""
             if got != step[2]:
                 raise Failure("field %d: expected %r, read %r" % (step[1], step[2], got))
         elif kind == "roll":
             t.x.click(*t.button("Roll"))
+        elif kind == "press":
+            x, y = t.button("Roll") if step[1] == "Roll" else t.checkbox(step[1])
+            t.x.tool("mousemove", x, y, "mousedown", step[2], "mouseup", step[2])
+        elif kind == "drag-off":
+            x, y = t.button(step[1])
+            t.x.tool("mousemove", x, y, "mousedown", 1,
+                     "mousemove", t.ox + t.size[0] + 20, y, "mouseup", 1)
+        elif kind == "hold-space":
+            t.x.move(*t.button(step[1]))
+            t.x.tool("keydown", "space")
+            time.sleep(1.2)
+            t.x.tool("keyup", "space")
+        elif kind == "key":
+            t.x.move(*t.empty())
+            t.x.keys(step[1])
+        elif kind == "scaled":
+            found = (t.H, t.A, t.M, t.size, t.border)
+            h, a, m, (w, ht), border = t.reference
+            want = (h, a, m, (t.scale * w, t.scale * ht), t.scale * border)
+            if found != want:
+                raise Failure("H, A, M, window and result box border %s, expected %s"
+                              % (found, want))
         elif kind == "results":
             want = next(expected)
             if step[1] is not None and step[1] != want:
@@ -630,7 +754,7 @@ def run_scenario(t, helper, name, steps, trace, log):
             # A picture kept beside the failures' ones, to look at.
             t.x.save_png(os.path.join(os.path.dirname(log), "%s-%s.png" % (t.kind, step[1])))
         if trace:
-            print("  %.2f s %s" % (time.monotonic() - t0, step))
+            print("  %.2f s %.70s" % (time.monotonic() - t0, step))
     code = t.close_main()
     if code != 0:
         raise Failure("exit code %d after closing the main window, expected 0" % code)
@@ -650,7 +774,7 @@ def main():
     if not os.path.exists(args.program):
         print("%s: %s not built" % (args.target, args.program))
         return 1
-    needed = ["Xvfb", "xdotool", "xclip", "xwininfo", "xwd", "convert"]
+    needed = ["Xvfb", "xdotool", "xclip", "xwininfo", "xwd", "convert", "xrdb"]
     if args.target == "web":
         needed = [] if web.chromium() else ["chromium"]
     if args.target == "wine":
@@ -672,25 +796,40 @@ def main():
         else:
             t = WebPage(os.path.abspath(args.program))
         try:
-            for number, (name, steps) in enumerate(SCENARIOS, 1):
+            for number, (name, steps, *only) in enumerate(SCENARIOS, 1):
                 if args.only and args.only not in name:
+                    continue
+                targets, dpi = (tuple(only) + (None, 96)[len(only):])
+                if targets and args.target not in targets:
                     continue
                 # A failed scenario leaves its screenshot and the program's output.
                 base = os.path.join(args.shots, "%s-%02d" % (args.target, number))
                 shot, log = base + ".png", base + ".log"
                 t0 = time.monotonic()
+                run_on, dense = t, None
                 try:
-                    run_scenario(t, args.expect, name, steps, args.trace, log)
+                    if dpi != 96:
+                        # The layout at 96 dpi first, then the same program on
+                        # a screen of dpi, in an X server of its own.
+                        t.start(log)
+                        reference = (t.H, t.A, t.M, t.size, t.border)
+                        t.stop()
+                        dense = XServer("Xft.dpi: %d\n" % dpi, "2560x1600x24")
+                        run_on = Target(args.target, t.program, dense, scale=dpi // 96)
+                        run_on.reference = reference
+                    run_scenario(run_on, args.expect, name, steps, args.trace, log)
                     print("PASS %s [%s] %.1f s" % (name, args.target, time.monotonic() - t0))
                     for path in (shot, log):
                         if os.path.exists(path):
                             os.remove(path)
                 except (Failure, subprocess.TimeoutExpired) as e:
                     failed += 1
-                    t.x.save_png(shot)
+                    run_on.x.save_png(shot)
                     print("FAIL %s [%s]: %s (screenshot %s)" % (name, args.target, e, shot))
                 finally:
-                    t.stop()
+                    run_on.stop()
+                    if dense:
+                        dense.stop()
                 sys.stdout.flush()
         finally:
             t.finish()
