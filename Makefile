@@ -1,18 +1,20 @@
 # Front door: every target installs what is missing, configures and builds.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build-deps test-deps build run test test-asan test-fuzz fuzz bench clean
+.PHONY: deps build-deps test-deps build run web serve test test-asan test-fuzz fuzz bench clean
 
 # What the Linux program needs: a compiler, CMake, FLTK, the font.
 deps:
 	@sh tools/install-deps.sh
 
 # What the rest of the build needs besides: mingw-w64, GoogleTest, Google
-# Benchmark, ImageMagick for the icons, dpkg-dev for the package.
+# Benchmark, ImageMagick for the icons, dpkg-dev for the package,
+# Emscripten for the page.
 build-deps:
 	@sh tools/install-deps.sh build
 
-# What the tests need besides: Xvfb and X tools, Wine, validators, clang.
+# What the tests need besides: Xvfb and X tools, Wine, validators, clang,
+# Chromium.
 test-deps:
 	@sh tools/install-deps.sh test
 
@@ -25,6 +27,21 @@ run: deps
 	cmake --preset program
 	cmake --build --preset program -j $(JOBS)
 	./build/ui/vaskerel
+
+# The page alone (platform/web): build/web/ holds index.html, vaskerel.js,
+# vaskerel.wasm and the icon. Emscripten's optimiser finds its acorn module
+# through NODE_PATH.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@sh tools/install-deps.sh web
+	$(WEB_ENV) emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=MinSizeRel -DVASKEREL_WEB_OUT=$(CURDIR)/build/web
+	$(WEB_ENV) cmake --build build/web-cmake -j $(JOBS)
+
+# The page served on this machine only, until Ctrl+C.
+PORT ?= 8000
+serve: web
+	@echo "Vaskerel: http://127.0.0.1:$(PORT)/"
+	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory build/web
 
 test: test-deps build
 	sh tools/with-xvfb.sh ctest --preset default -j $(JOBS)
@@ -57,10 +74,12 @@ bench: test-deps build
 	cmake --build --preset default -j $(JOBS) --target vaskerel_benchbuild bare_window startup_bench
 	sh bench/run.sh build
 
-# The Debian package and the Windows zip, made in build/ by cpack.
+# The Debian package and the Windows zip, made in build/ by cpack, and a zip
+# of the page's files.
 .PHONY: package
 package: build
 	cd build && cpack
+	cd build/web && cmake -E tar cf ../vaskerel-web.zip --format=zip index.html vaskerel.js vaskerel.wasm vaskerel.ico
 
 clean:
 	rm -rf build

@@ -1,13 +1,18 @@
 #!/bin/sh
 # Installs the Debian packages that building the Linux program
-# (install-deps.sh), building everything (install-deps.sh build) or building
-# and testing everything (install-deps.sh test) need, or, when not run as
-# root, prints the apt-get line to run and stops.
+# (install-deps.sh), the page alone (install-deps.sh web), building
+# everything (install-deps.sh build) or building and testing everything
+# (install-deps.sh test) need, or, when not run as root, prints the apt-get
+# line to run and stops.
 set -e
 PACKAGES="cmake make g++ libfltk1.3-dev libxft-dev fonts-dejavu-core"
 case "${1:-}" in build|test)
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev \
-g++-mingw-w64-i686 binutils-mingw-w64-i686 imagemagick file dpkg-dev" ;;
+g++-mingw-w64-i686 binutils-mingw-w64-i686 imagemagick file dpkg-dev \
+emscripten node-acorn" ;;
+# The page alone (make web): Emscripten, whose optimiser needs acorn.
+web)
+    PACKAGES="cmake make emscripten node-acorn python3" ;;
 esac
 # fonts-wine, which wine only recommends, gives Wine its System font; without
 # it the .exe is laid out in a much wider face.
@@ -15,7 +20,7 @@ if [ "${1:-}" = test ]; then
     PACKAGES="$PACKAGES xvfb xauth xdotool xclip x11-utils x11-apps x11-xserver-utils \
 desktop-file-utils appstream lintian zip unzip \
 clang libclang-rt-14-dev valgrind \
-wine wine32:i386 fonts-wine python3"
+wine wine32:i386 fonts-wine python3 chromium"
 fi
 
 missing=""
