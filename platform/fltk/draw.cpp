@@ -469,9 +469,9 @@ static int Round(double v)
 }
 
 // The load flags Xft gives a face with the font's settings, for measuring
-// advances without rendering; 0 when the font asks for more than loading
+// advances without rendering; false when the font asks for more than loading
 // (emboldening, a transformation, fixed cells): Xft measures those itself.
-static FT_Int32 XftLoadFlags(const FcPattern *p)
+static bool XftLoadFlags(const FcPattern *p, FT_Int32 *loadFlags)
 {
     FcBool antialias = FcTrue, hinting = FcTrue, autohint = FcFalse, global = FcTrue;
     FcBool bitmap = FcFalse, embolden = FcFalse, vertical = FcFalse, minspace = FcFalse;
@@ -491,7 +491,7 @@ static FT_Int32 XftLoadFlags(const FcPattern *p)
     FcPatternGetInteger(p, FC_CHAR_WIDTH, 0, &cell);
     if (embolden || vertical || spacing != FC_PROPORTIONAL || cell ||
         FcPatternGetMatrix(p, FC_MATRIX, 0, &matrix) == FcResultMatch)
-        return 0;
+        return false;
     FT_Int32 flags = FT_LOAD_DEFAULT;
     if (!bitmap && antialias)
         flags |= FT_LOAD_NO_BITMAP;
@@ -509,16 +509,18 @@ static FT_Int32 XftLoadFlags(const FcPattern *p)
         flags |= FT_LOAD_FORCE_AUTOHINT;
     if (!global)
         flags |= FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
-    return flags;
+    *loadFlags = flags;
+    return true;
 }
 
 // The advances of the printable ASCII characters, in whole pixels as Xft
-// rounds them, loaded but not rendered: the program asks for the widest of
-// them at start-up, and draws few. False when they cannot be had so.
+// rounds them, hinted as Xft hints them but neither rendered nor sent to the
+// server: the program asks for the widest of them at start-up, and draws
+// few. False when they cannot be had so.
 static bool AsciiAdvances(XftFont *font, int *advances)
 {
-    FT_Int32 flags = XftLoadFlags(font->pattern);
-    if (!flags)
+    FT_Int32 flags;
+    if (!XftLoadFlags(font->pattern, &flags))
         return false;
     FT_Face face = XftLockFace(font);
     if (!face)
@@ -526,7 +528,7 @@ static bool AsciiAdvances(XftFont *font, int *advances)
     bool ok = true;
     for (int c = 32; c <= 126 && ok; c++) {
         FT_UInt glyph = XftCharIndex(fl_display, font, (FcChar32)c);
-        ok = FT_Load_Glyph(face, glyph, flags) == 0;
+        ok = FT_Load_Glyph(face, glyph, flags | FT_LOAD_ADVANCE_ONLY) == 0;
         advances[c - 32] = (int)(((face->glyph->advance.x + 32) & -64) >> 6);
     }
     XftUnlockFace(font);
