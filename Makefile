@@ -69,10 +69,11 @@ FUZZ_SECONDS ?= 600
 fuzz: test-deps
 	sh fuzz/run.sh $(FUZZ_SECONDS)
 
-# Every benchmark, printed as one table (bench/run.sh).
+# Every benchmark, printed as tables (bench/run.sh, and bench/web.py for the page).
 bench: test-deps build
 	cmake --build --preset default -j $(JOBS) --target vaskerel_benchbuild bare_window startup_bench
 	sh bench/run.sh build
+	python3 bench/web.py build/web
 
 # The Debian package and the Windows zip, made in build/ by cpack, and a zip
 # of the page's files.
