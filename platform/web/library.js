@@ -31,13 +31,12 @@ mergeInto(LibraryManager.library, {
     },
     wake: function() {
       Web.woken = 1;
-      // As a task of its own: the event that woke the program has run its
-      // course (a cancelled click has restored its checkbox) when it reads
-      // the queue.
+      // Right after the event's handler: a task of its own would wait
+      // behind the browser's next frame.
       var r = Web.resume;
       if (r) {
         Web.resume = null;
-        setTimeout(r, 0);
+        Promise.resolve().then(r);
       }
     },
     control: function(c, kind, text, start, end) {
@@ -374,11 +373,9 @@ mergeInto(LibraryManager.library, {
         Web.control(c, 1, null, 0, 0);
     });
     if (!c.edit) {
-      // The core decides what the click does, the checkbox's mark included.
-      el.addEventListener('click', function(e) {
-        e.preventDefault();
-        Web.control(c, 0, null, 0, 0);
-      });
+      // The core decides what the click does; a checkbox's own mark is
+      // set again from the core's, which flips it as the page has.
+      el.addEventListener('click', function() { Web.control(c, 0, null, 0, 0); });
     } else {
       el.addEventListener('beforeinput', function(e) {
         e.preventDefault();
