@@ -350,9 +350,10 @@ void BackendText(BackendSurface *s, int x, int y, const char *text, int length, 
     XftFont *font = FontAt(DeviceFontSize(pixelSize));
     if (!s->Buffer || !font)
         return;
+    // A change of drawable costs the server a new picture: only when needed.
     if (!TextDraw)
         TextDraw = XftDrawCreate(fl_display, s->Buffer, fl_visual->visual, fl_colormap);
-    else
+    else if (XftDrawDrawable(TextDraw) != s->Buffer)
         XftDrawChange(TextDraw, s->Buffer);
     if (!TextDraw)
         return;
