@@ -162,6 +162,21 @@ class X:
     def keys(self, *names):
         self.tool("key", "--delay", 20, *names)
 
+    def press(self, x, y, button):
+        """A press and release of button (1 left, 2 middle, 3 right) at (x, y)."""
+        self.tool("mousemove", int(x), int(y), "mousedown", button, "mouseup", button)
+
+    def drag(self, x, y, to_x, to_y):
+        """The left button pressed at (x, y) and released at (to_x, to_y)."""
+        self.tool("mousemove", int(x), int(y), "mousedown", 1,
+                  "mousemove", int(to_x), int(to_y), "mouseup", 1)
+
+    def hold(self, key, seconds):
+        """A key held down, repeating as the server repeats it."""
+        self.tool("keydown", key)
+        time.sleep(seconds)
+        self.tool("keyup", key)
+
     def type(self, text):
         self.tool("type", "--delay", 30, text)
 
@@ -537,8 +552,6 @@ SCENARIOS = [
       ("press", "Roll", 3), ("press", "Roll", 2), ("press", 1, 3), ("press", 1, 2),
       ("drag-off", "Roll"), ("results", None),
       ("roll",), ("hold-space", "Roll"), ("results", None),
-      # Wine's clipboard sees the X server's a moment after start-up only:
-      # the pastes come after the steps above.
       ("paste", 110, " 7"), ("field", 110, " "), ("paste", 117, " 7"), ("field", 117, " 7"),
       ("roll",), ("results", None),
       ("paste", 110, "-5"), ("field", 110, "-"), ("paste", 117, "-5"), ("field", 117, "-5"),
@@ -552,8 +565,8 @@ SCENARIOS = [
       ("paste", 110, "+5"), ("paste", 117, "\uff19"), ("roll",), ("results", None),
       ("paste", 110, "99" + "x" * 3998), ("field", 110, "9"),
       ("paste", 117, "99" + "x" * 3998), ("field", 117, "99"),
-      ("roll",), ("results", None)],
-     ("linux", "wine")),
+      ("roll",), ("results", None)]),
+    # The page follows the browser's convention: Tab moves among its controls.
     ("keys as on Windows: no focus at start, no Enter or Tab navigation",
      [("key", "space"), ("check", 0), ("type", 110, "\n3"), ("type", 111, "\t5"),
       ("field", 110, "3"), ("field", 111, "5"), ("results", None),
@@ -700,9 +713,11 @@ def run_scenario(t, helper, name, steps, trace, log):
             t.x.click(*t.field(step[1]), "Home", "shift+End", "BackSpace")
             t.x.type(step[2])
         elif kind == "paste":
-            # Wine sees at once that another client took the X clipboard
-            # from it, but may see a change between two other clients late
-            # and paste the text before: the program copies a result first.
+            # Wine sees a change of the X clipboard between two other
+            # clients late, and just after start-up not at all, and then
+            # pastes the text before or nothing; that another client took
+            # the clipboard from it, it sees at once. The program copies a
+            # result first.
             t.read_text(t.result(0))
             t.x.set_clipboard(step[2])
             t.x.click(*t.field(step[1]), "Home", "shift+End", "ctrl+v")
@@ -714,16 +729,13 @@ def run_scenario(t, helper, name, steps, trace, log):
             t.x.click(*t.button("Roll"))
         elif kind == "press":
             x, y = t.button("Roll") if step[1] == "Roll" else t.checkbox(step[1])
-            t.x.tool("mousemove", x, y, "mousedown", step[2], "mouseup", step[2])
+            t.x.press(x, y, step[2])
         elif kind == "drag-off":
             x, y = t.button(step[1])
-            t.x.tool("mousemove", x, y, "mousedown", 1,
-                     "mousemove", t.ox + t.size[0] + 20, y, "mouseup", 1)
+            t.x.drag(x, y, t.ox + t.size[0] + 20, y)
         elif kind == "hold-space":
             t.x.move(*t.button(step[1]))
-            t.x.tool("keydown", "space")
-            time.sleep(1.2)
-            t.x.tool("keyup", "space")
+            t.x.hold("space", 1.2)
         elif kind == "key":
             t.x.move(*t.empty())
             t.x.keys(step[1])

@@ -182,6 +182,33 @@ class Input:
         if then:
             self.keys(*then)
 
+    def press(self, x, y, button):
+        """A press and release of button (1 left, 2 middle, 3 right) at (x, y)."""
+        name, bit = {1: ("left", 1), 2: ("middle", 4), 3: ("right", 2)}[button]
+        self.move(x, y)
+        self.mouse("mousePressed", x, y, bit, name, 1)
+        self.mouse("mouseReleased", x, y, 0, name, 1)
+
+    def drag(self, x, y, to_x, to_y):
+        """The left button pressed at (x, y) and released at (to_x, to_y)."""
+        self.move(x, y)
+        self.mouse("mousePressed", x, y, 1, "left", 1)
+        self.mouse("mouseMoved", to_x, to_y, 1, "left")
+        self.mouse("mouseReleased", to_x, to_y, 0, "left", 1)
+
+    def hold(self, name, seconds):
+        """A key held down, repeating every 33 ms as a keyboard does."""
+        key, code, vk = KEYS[name]
+        end = time.monotonic() + seconds
+        repeat = False
+        while time.monotonic() < end:
+            self.b.send("Input.dispatchKeyEvent", type="keyDown", key=key, code=code, text=key,
+                        unmodifiedText=key, windowsVirtualKeyCode=vk, autoRepeat=repeat)
+            repeat = True
+            time.sleep(0.033)
+        self.b.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
+                    windowsVirtualKeyCode=vk)
+
     def key(self, name):
         *mods, base = name.split("+")
         modifiers = sum(MODIFIERS[m] for m in mods)
@@ -263,6 +290,9 @@ class WebTarget:
             "document.querySelector('.window.framed:not([hidden]) .client canvas') ? 1 : null"), 20)
         self.layout = poll("the controls laid out by the formulas", self.find_layout, 10)
         self.ox, self.oy, self.H, self.A, self.M = self.layout
+        self.size = tuple(self.browser.evaluate(
+            "(function () { var c = document.querySelector('.window.framed .client canvas');"
+            " return [c.clientWidth, c.clientHeight]; })()"))
 
     def find_layout(self):
         """(ox, oy, H, A, M) from the page's controls, checked against the
