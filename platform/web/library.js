@@ -150,8 +150,11 @@ mergeInto(LibraryManager.library, {
     Web.desk.textContent = '';
     Web.objects = [null];
     Web.modal = null;
-    Web.listen(window, 'resize', function() {
-      // A change of zoom changes the scale: every canvas again, sharp.
+    Web.watched = 0;
+    // A change of zoom or screen changes the scale: every canvas again,
+    // sharp.
+    var watch;
+    var rescale = function() {
       for (var i = 1; i < Web.objects.length; i++) {
         var s = Web.objects[i];
         if (s && s.canvas && s.k !== Web.scale()) {
@@ -160,7 +163,18 @@ mergeInto(LibraryManager.library, {
           Web.wake();
         }
       }
-    });
+      watch();
+    };
+    // A zoom resizes the page; a move to another screen only changes the
+    // query that holds for one scale.
+    watch = function() {
+      if (Web.watched !== Web.scale()) {
+        Web.watched = Web.scale();
+        Web.listen(matchMedia('(resolution: ' + Web.watched + 'dppx)'), 'change', rescale);
+      }
+    };
+    Web.listen(window, 'resize', rescale);
+    watch();
     // Keys go to the open box, wherever the page's focus is; a press
     // outside it takes the focus from nothing, as a disabled window's.
     var key = function(down) {

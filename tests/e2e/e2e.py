@@ -503,6 +503,7 @@ class Target(Layout):
 #                            box closes by "enter", "escape" or "ok"
 #   ("scaled",)              the layout found in the picture is the one of
 #                            96 dpi, every figure times the scenario's dpi/96
+#   ("ratio", k)             the page at a device pixel ratio of k
 #   ("shot", name)           keep a screenshot
 # Every scenario ends by closing the main window, which must exit with 0. A
 # scenario may name the only targets it runs on, and a dpi for its X server.
@@ -572,6 +573,12 @@ SCENARIOS = [
       ("field", 110, "3"), ("field", 111, "5"), ("results", None),
       ("check", 1), ("roll",), ("results", None)],
      ("linux", "wine")),
+    # The page's canvas is drawn at the page's pixel ratio, its layout in
+    # CSS pixels whatever the ratio.
+    ("pixel ratio 1.5 and 2: the canvas sharp, the layout and the rolls the same",
+     ALL_ROWS + [("ratio", 1.5), ("ratio", 2), ("set", IDC_SIDES_CUSTOM, "6"), ("roll",),
+                 ("results", ["2", "4", "8", "6", "9", "15", "87", "1"])],
+     ("web",)),
     # Wine has a dpi setting of its own, not the X server's.
     ("192 dpi: the 96-dpi window at twice the size, the same rolls",
      ALL_ROWS + [("scaled",), ("set", IDC_SIDES_CUSTOM, "6"), ("roll",),
@@ -739,6 +746,8 @@ def run_scenario(t, helper, name, steps, trace, log):
         elif kind == "key":
             t.x.move(*t.empty())
             t.x.keys(step[1])
+        elif kind == "ratio":
+            t.set_ratio(step[1])
         elif kind == "scaled":
             found = (t.H, t.A, t.M, t.size, t.border)
             h, a, m, (w, ht), border = t.reference

@@ -323,6 +323,20 @@ class WebTarget:
                           % (len(bad), "; ".join(bad[:3])))
         return int(round(ox)), int(round(oy)), H, A, M
 
+    def set_ratio(self, ratio):
+        """The page zoomed to a device pixel ratio: the same screen's
+        pixels, fewer CSS pixels. The canvas's backing store must follow,
+        the layout in CSS pixels not."""
+        self.browser.send("Emulation.setDeviceMetricsOverride", width=round(2048 / ratio),
+                          height=round(1536 / ratio), deviceScaleFactor=ratio, mobile=False)
+        size = "(function () { var c = document.querySelector('.window.framed .client canvas');" \
+               " return [c.width, c.height]; })()"
+        want = [round(self.size[0] * ratio), round(self.size[1] * ratio)]
+        poll("a canvas of %s device pixels" % want,
+             lambda: True if self.browser.evaluate(size) == want else None, 5)
+        if self.find_layout() != self.layout:
+            raise Failure("the layout changed at pixel ratio %s" % ratio)
+
     def accessible_names(self):
         tree = self.browser.send("Accessibility.getFullAXTree")["nodes"]
         return {n.get("name", {}).get("value") for n in tree if not n.get("ignored")}
@@ -339,4 +353,5 @@ class WebTarget:
         return code
 
     def stop(self):
+        self.browser.send("Emulation.clearDeviceMetricsOverride")
         self.browser.send("Page.navigate", url="about:blank")
