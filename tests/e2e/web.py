@@ -43,10 +43,10 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
 
-def serve(folder):
+def serve(folder, port=0):
     """A static server for folder on 127.0.0.1; returns (server, base URL)."""
     handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
 
@@ -272,7 +272,9 @@ class WebTarget:
     def __init__(self, folder):
         if not chromium():
             raise Failure("Chromium not installed (tools/install-deps.sh installs it)")
+        self.folder = folder
         self.server, self.url = serve(folder)
+        self.port = self.server.server_address[1]
         self.browser = Browser()
         self.x = Input(self.browser)
         self.browser.send("Browser.grantPermissions", session=False,
@@ -282,6 +284,7 @@ class WebTarget:
     def finish(self):
         self.browser.close()
         self.server.shutdown()
+        self.server.server_close()
 
     def start(self, log):
         self.log = log
@@ -350,6 +353,17 @@ class WebTarget:
             "document.body.dataset.exitCode === undefined ? null : +document.body.dataset.exitCode"), 10)
         if not self.browser.evaluate("!document.getElementById('ended').hidden"):
             raise Failure("the page does not say that the program has ended")
+        # Started again from what the page has loaded, with no server.
+        self.server.shutdown()
+        self.server.server_close()
+        try:
+            self.x.click(*self.browser.evaluate("""(function () { var r = document.getElementById('again')
+                .getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()"""))
+            poll("the program started again", lambda: self.browser.evaluate(
+                "document.querySelectorAll('.window.framed [aria-label=\"d4 results\"]').length"
+                " === 1 ? 1 : null"), 10)
+        finally:
+            self.server, self.url = serve(self.folder, self.port)
         return code
 
     def stop(self):
