@@ -760,7 +760,8 @@ static LRESULT OnCreate(HWND hwnd, EditState *s, WPARAM wParam, LPARAM lParam)
                      (IsReadOnly(hwnd) ? BACKEND_CONTROL_READONLY : 0) |
                          ((hwnd->Style & WS_BORDER) ? BACKEND_CONTROL_BORDER : 0) |
                          ((hwnd->Style & ES_NUMBER) ? BACKEND_CONTROL_NUMBER : 0));
-    Refresh(hwnd, s);
+    if (hwnd->Native)
+        Refresh(hwnd, s);
     return DefWindowProcA(hwnd, WM_CREATE, wParam, lParam);
 }
 
