@@ -60,7 +60,10 @@ void BackendText(BackendSurface *surface, int x, int y, const char *text, int le
 // An RGBA image of width x height pixels drawn into the rectangle.
 void BackendImage(BackendSurface *surface, const BackendRect *rect, const unsigned char *rgba,
                   int width, int height);
+// A present may be held back until the program next waits, or until
+// BackendSendPresents, which sends what was presented without waiting.
 void BackendPresent(BackendSurface *surface, const BackendRect *rect);
+void BackendSendPresents(void);
 // The colour of the picture at a point, for GetPixel.
 BackendColour BackendPixel(BackendSurface *surface, int x, int y);
 // Waits until the screen shows what was presented.

@@ -139,13 +139,17 @@ static void PaintTree(HWND hwnd)
 }
 
 // The pending paint at once, through the window procedure, its children's
-// after it.
+// after it; on the screen when it returns, the whole tree's in one go.
 BOOL WINAPI UpdateWindow(HWND hwnd)
 {
+    static int depth;
     hwnd = CoreWindow(hwnd);
     if (!hwnd)
         return FALSE;
+    depth++;
     PaintTree(hwnd);
+    if (--depth == 0)
+        BackendSendPresents();
     return TRUE;
 }
 

@@ -445,9 +445,14 @@ void BackendImage(BackendSurface *s, const BackendRect *rect, const unsigned cha
     EndDrawing(&t);
 }
 
+// A present only marks what is to be copied: the copies go to the server
+// together when the program next waits, each surface's as one rectangle.
+// A flush per present would wake the server for every control painted.
+static int PresentsPending;
+
 void BackendPresent(BackendSurface *s, const BackendRect *rect)
 {
-    if (!s || !rect || !s->Buffer || !s->shown() || !s->visible())
+    if (!s || !rect || !s->Buffer)
         return;
     int left = Clamp(ToDevice(rect->Left), 0, s->BufferWidth);
     int top = Clamp(ToDevice(rect->Top), 0, s->BufferHeight);
@@ -455,10 +460,41 @@ void BackendPresent(BackendSurface *s, const BackendRect *rect)
     int bottom = Clamp(ToDevice(rect->Bottom), 0, s->BufferHeight);
     if (right <= left || bottom <= top)
         return;
+    if (s->PresentRight <= s->PresentLeft) {
+        s->PresentLeft = left;
+        s->PresentTop = top;
+        s->PresentRight = right;
+        s->PresentBottom = bottom;
+    } else {
+        if (left < s->PresentLeft)
+            s->PresentLeft = left;
+        if (top < s->PresentTop)
+            s->PresentTop = top;
+        if (right > s->PresentRight)
+            s->PresentRight = right;
+        if (bottom > s->PresentBottom)
+            s->PresentBottom = bottom;
+    }
+    PresentsPending = 1;
+}
+
+void BackendSendPresents(void)
+{
+    if (!PresentsPending || !fl_display)
+        return;
+    PresentsPending = 0;
     Window savedWindow = fl_window;
     GC savedGc = fl_gc;
-    s->make_current();
-    fl_copy_offscreen(left, top, right - left, bottom - top, s->Buffer, left, top);
+    for (BackendSurface *s = FltkSurfaces(); s; s = s->Next) {
+        int left = s->PresentLeft, top = s->PresentTop;
+        int right = s->PresentRight < s->BufferWidth ? s->PresentRight : s->BufferWidth;
+        int bottom = s->PresentBottom < s->BufferHeight ? s->PresentBottom : s->BufferHeight;
+        s->PresentLeft = s->PresentTop = s->PresentRight = s->PresentBottom = 0;
+        if (right <= left || bottom <= top || !s->Buffer || !s->shown() || !s->visible())
+            continue;
+        s->make_current();
+        fl_copy_offscreen(left, top, right - left, bottom - top, s->Buffer, left, top);
+    }
     fl_window = savedWindow;
     fl_gc = savedGc ? savedGc : fl_gc;
     XFlush(fl_display);
@@ -635,6 +671,7 @@ BackendColour BackendPixel(BackendSurface *s, int x, int y)
 
 void BackendFlush(void)
 {
+    BackendSendPresents();
     if (fl_display)
         XSync(fl_display, False);
 }

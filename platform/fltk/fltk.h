@@ -32,6 +32,9 @@ struct BackendSurface : public Fl_Window {
     int Minimized;             // as the core knows it
     int Active;                // as the core was told
     int MouseX, MouseY;        // the last position reported
+    // What was drawn and not yet copied to the screen, device pixels;
+    // empty when PresentRight <= PresentLeft.
+    int PresentLeft, PresentTop, PresentRight, PresentBottom;
 
     BackendSurface(HWND__ *hwnd, int flags, const char *className, BackendSurface *owner);
     void draw() override;
@@ -69,6 +72,8 @@ extern const char *FltkFaceFile;
 // Opens the display as BackendStart does, if it has not been.
 void FltkStart(void);
 void FltkEnsureBuffer(BackendSurface *surface);
+// The live surfaces, newest first.
+BackendSurface *FltkSurfaces(void);
 // An event was handed to the core: the wait in progress is over.
 void FltkEventQueued(void);
 // Scales an RGBA picture by area averaging, with its alpha weighed in.

@@ -172,6 +172,7 @@ void FltkEventQueued(void)
 
 void BackendWait(int timeout)
 {
+    BackendSendPresents();
     if (!WakePending && !EventPending)
         Fl::wait(timeout < 0 ? 1e20 : timeout / 1000.0);
     if (WakePending) {
@@ -246,6 +247,7 @@ int BackendPaste(char *text, int size)
     int woken = WakePending;
     if (woken)
         Fl::remove_idle(WakeIdle);
+    BackendSendPresents();
     Receiver->Waiting = 1;
     Receiver->Arrived = 0;
     Fl::paste(*Receiver, 1);

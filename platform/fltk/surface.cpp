@@ -13,6 +13,11 @@
 
 static BackendSurface *Surfaces;
 
+BackendSurface *FltkSurfaces(void)
+{
+    return Surfaces;
+}
+
 static int Modifiers(void)
 {
     int state = Fl::event_state();
@@ -387,7 +392,7 @@ BackendSurface::BackendSurface(HWND__ *hwnd, int flags, const char *className, B
     : Fl_Window(0, 0, 1, 1), Hwnd(hwnd), Owner(owner), Next(NULL), Buffer(0), BufferWidth(0),
       BufferHeight(0), Clip(NULL), ClipNothing(0), Placed(0), LastX(0), LastY(0), Placing(0),
       Settling(0), AwaitingMap(0), Minimized(0), Active(0), MouseX(INT_MIN),
-      MouseY(INT_MIN)
+      MouseY(INT_MIN), PresentLeft(0), PresentTop(0), PresentRight(0), PresentBottom(0)
 {
     end();
     // No background of the X window's own: the server would clear exposed

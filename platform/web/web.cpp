@@ -163,6 +163,10 @@ void BackendPresent(BackendSurface *, const BackendRect *)
 {
 }
 
+void BackendSendPresents(void)
+{
+}
+
 BackendColour BackendPixel(BackendSurface *s, int x, int y)
 {
     return WebPixel(H(s), x, y);
