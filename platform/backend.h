@@ -121,6 +121,8 @@ void BackendPlaceControl(BackendControl *control, const BackendRect *rect, int s
                          int pixelSize);
 void BackendSetControlText(BackendControl *control, const char *text);
 void BackendSetControlCheck(BackendControl *control, int checked);
+// The background the parent's WM_CTLCOLOR... answer gives.
+void BackendSetControlColour(BackendControl *control, BackendColour background);
 // Character positions in the text as last set; the caret is at caret.
 void BackendSetControlSelection(BackendControl *control, int anchor, int caret);
 void BackendFocusControl(BackendControl *control);

@@ -192,16 +192,14 @@ static void NotifyChanged(HWND hwnd)
 }
 
 // After any change of text, caret or selection. A native control is told
-// the text and the selection instead of being painted.
+// the text and the selection, and is painted all the same: its paint asks
+// the parent for its colours, as on Windows.
 static void Refresh(HWND hwnd, EditState *s)
 {
     ScrollToCaret(hwnd, s);
-    if (hwnd->Native) {
-        if (!CoreNativeFromUser) {
-            CoreNativeText(hwnd, s->Text, s->Length);
-            BackendSetControlSelection(hwnd->Native, s->Anchor, s->Caret);
-        }
-        return;
+    if (hwnd->Native && !CoreNativeFromUser) {
+        CoreNativeText(hwnd, s->Text, s->Length);
+        BackendSetControlSelection(hwnd->Native, s->Anchor, s->Caret);
     }
     InvalidateRect(hwnd, NULL, TRUE);
 }
@@ -707,7 +705,11 @@ static void Paint(HWND hwnd, EditState *s, HDC dc)
 static LRESULT OnPaint(HWND hwnd, EditState *s, WPARAM wParam)
 {
     if (hwnd->Native) {
-        ValidateRect(hwnd, NULL);
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (dc)
+            BackendSetControlColour(hwnd->Native, CoreBrushColour(AskColours(hwnd, dc)));
+        EndPaint(hwnd, &ps);
         return 0;
     }
     if (wParam) {

@@ -28,6 +28,10 @@ void BackendSetControlCheck(BackendControl *, int)
 {
 }
 
+void BackendSetControlColour(BackendControl *, BackendColour)
+{
+}
+
 void BackendSetControlSelection(BackendControl *, int, int)
 {
 }

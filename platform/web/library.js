@@ -461,6 +461,9 @@ mergeInto(LibraryManager.library, {
   WebSetControlCheck: function(h, checked) {
     Web.objects[h].el.checked = !!checked;
   },
+  WebSetControlColour: function(h, colour) {
+    Web.objects[h].el.style.backgroundColor = Web.colour(colour);
+  },
   WebSetControlSelection: function(h, anchor, caret) {
     var c = Web.objects[h];
     c.anchor = anchor;

@@ -36,6 +36,7 @@ void WebPlaceControl(int control, int left, int top, int right, int bottom, int 
                      int enabled, int pixelSize);
 void WebSetControlText(int control, const char *text);
 void WebSetControlCheck(int control, int checked);
+void WebSetControlColour(int control, BackendColour background);
 void WebSetControlSelection(int control, int anchor, int caret);
 void WebFocusControl(int control);
 
@@ -240,6 +241,11 @@ void BackendSetControlText(BackendControl *c, const char *text)
 void BackendSetControlCheck(BackendControl *c, int checked)
 {
     WebSetControlCheck(H(c), checked);
+}
+
+void BackendSetControlColour(BackendControl *c, BackendColour background)
+{
+    WebSetControlColour(H(c), background);
 }
 
 void BackendSetControlSelection(BackendControl *c, int anchor, int caret)
