@@ -55,7 +55,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/reliability/lsan.supp:print_suppressions=0
 test-asan: test-deps
-	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVASKEREL_SANITIZE=ON -DVASKEREL_CROSS=OFF
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DVASKEREL_SANITIZE=ON -DVASKEREL_CROSS=OFF -DVASKEREL_WEB=OFF
 	cmake --build build/asan -j $(JOBS)
 	$(SANITIZER_ENV) sh tools/with-xvfb.sh ctest --test-dir build/asan --output-on-failure -j $(JOBS) -E '^e2e'
 
