@@ -158,16 +158,25 @@ static OpenFont Fonts[OPEN_FONTS];
 static int FontsNext;
 static FT_Library Library;
 
-// The face file read as FreeType asks for its tables, through a buffer of
-// its own: a mapping of the whole file would make the system bring in far
-// more of it than is ever read.
-#define FACE_BUFFER 16384
+// The face file read as FreeType asks for its tables, through a few small
+// buffers of its own: a mapping of the whole file would make the system
+// bring in far more of it than is ever read. Loading a glyph reads its
+// place in one table and its outline in another, far apart in the file;
+// with one buffer each glyph would read both again.
+#define FACE_BUFFERS 4
+#define FACE_BUFFER 4096
+
+struct FaceWindow {
+    unsigned long Start, Length;   // what Buffer holds
+    unsigned Used;                 // when it was last read from
+    unsigned char Buffer[FACE_BUFFER];
+};
 
 struct FaceFile {
     FT_StreamRec Stream;
     int Fd;
-    unsigned long Start, Length;   // what Buffer holds
-    unsigned char Buffer[FACE_BUFFER];
+    unsigned Clock;
+    FaceWindow Windows[FACE_BUFFERS];
 };
 
 static unsigned long ReadFace(FT_Stream stream, unsigned long offset, unsigned char *buffer,
@@ -180,15 +189,26 @@ static unsigned long ReadFace(FT_Stream stream, unsigned long offset, unsigned c
         ssize_t n = pread(f->Fd, buffer, count, (off_t)offset);
         return n > 0 ? (unsigned long)n : 0;
     }
-    if (offset < f->Start || offset + count > f->Start + f->Length) {
-        ssize_t n = pread(f->Fd, f->Buffer, FACE_BUFFER, (off_t)offset);
-        f->Start = offset;
-        f->Length = n > 0 ? (unsigned long)n : 0;
+    FaceWindow *w = NULL, *oldest = &f->Windows[0];
+    for (FaceWindow &c : f->Windows) {
+        if (offset >= c.Start && offset + count <= c.Start + c.Length) {
+            w = &c;
+            break;
+        }
+        if (c.Used < oldest->Used)
+            oldest = &c;
     }
-    unsigned long n = offset - f->Start < f->Length ? f->Length - (offset - f->Start) : 0;
+    if (!w) {
+        w = oldest;
+        ssize_t n = pread(f->Fd, w->Buffer, FACE_BUFFER, (off_t)offset);
+        w->Start = offset;
+        w->Length = n > 0 ? (unsigned long)n : 0;
+    }
+    w->Used = ++f->Clock;
+    unsigned long n = offset - w->Start < w->Length ? w->Length - (offset - w->Start) : 0;
     if (n > count)
         n = count;
-    memcpy(buffer, f->Buffer + (offset - f->Start), n);
+    memcpy(buffer, w->Buffer + (offset - w->Start), n);
     return n;
 }
 
