@@ -403,7 +403,7 @@ mergeInto(LibraryManager.library, {
         } else if (t === 'insertFromPaste' || t === 'insertFromDrop') {
           Web.clip = e.data || (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
           Web.control(c, 3, null, 0, 0);
-        } else if (t.indexOf('deleteContentBackward') === 0 || t.indexOf('deleteWordBackward') === 0)
+        } else if (/^delete.*Backward$/.test(t))
           Web.control(c, 5, null, 0, 0);
         else if (t.indexOf('delete') === 0 && t !== 'deleteByCut' && t !== 'deleteByDrag')
           Web.control(c, 6, null, 0, 0);
