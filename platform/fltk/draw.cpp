@@ -9,6 +9,7 @@
 #include <X11/Xft/Xft.h>
 #include <fontconfig/fcfreetype.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <stdlib.h>
@@ -18,6 +19,13 @@
 #define BUFFER_COLOUR 0xFFFFFF
 
 static GC BufferGc;
+
+// Each clip set gets a new serial (0 is a new surface's, no clip), so that
+// the clip the buffers' GC and the text drawing hold is set again only when
+// it has changed: a few hundred fills and texts paint the main window under
+// a few dozen clips. UINT_MAX: not known.
+static unsigned ClipSerials;
+static unsigned GcClip = UINT_MAX, TextClip = UINT_MAX;
 
 struct Target {
     Window SavedWindow;
@@ -54,14 +62,10 @@ static bool BeginDrawing(BackendSurface *s, Target *t)
 static void EndDrawing(const Target *t)
 {
     fl_pop_clip();
+    GcClip = UINT_MAX;   // the toolkit's clip was on the GC
     fl_window = t->SavedWindow;
     fl_gc = t->SavedGc;
     t->SavedSurface->set_current();
-}
-
-static void SetColour(BackendColour colour)
-{
-    fl_color((uchar)(colour & 0xFF), (uchar)((colour >> 8) & 0xFF), (uchar)((colour >> 16) & 0xFF));
 }
 
 // The buffer follows the window's device size. What it held is kept where
@@ -104,6 +108,9 @@ void BackendSetClip(BackendSurface *s, const BackendRect *rects, int count)
         XDestroyRegion(s->Clip);
     s->Clip = NULL;
     s->ClipNothing = 1;
+    if (++ClipSerials == UINT_MAX)
+        ClipSerials = 1;
+    s->ClipSerial = ClipSerials;
     if (!rects || count <= 0)
         return;
     Region region = XCreateRegion();
@@ -126,20 +133,30 @@ void BackendSetClip(BackendSurface *s, const BackendRect *rects, int count)
     s->ClipNothing = 0;
 }
 
+// A fill is one request on the buffers' own GC, under the surface's clip.
 void BackendFill(BackendSurface *s, const BackendRect *rect, BackendColour colour)
 {
-    if (!rect)
+    if (!rect || !s || s->ClipNothing || !fl_display)
         return;
     int left = Clamp(ToDevice(rect->Left), -1, 32767), top = Clamp(ToDevice(rect->Top), -1, 32767);
     int right = Clamp(ToDevice(rect->Right), -1, 32767), bottom = Clamp(ToDevice(rect->Bottom), -1, 32767);
     if (right <= left || bottom <= top)
         return;
-    Target t;
-    if (!BeginDrawing(s, &t))
+    FltkEnsureBuffer(s);
+    if (!s->Buffer)
         return;
-    SetColour(colour);
-    fl_rectf(left, top, right - left, bottom - top);
-    EndDrawing(&t);
+    if (!BufferGc)
+        BufferGc = XCreateGC(fl_display, s->Buffer, 0, NULL);
+    if (GcClip != s->ClipSerial) {
+        if (s->Clip)
+            XSetRegion(fl_display, BufferGc, s->Clip);
+        else
+            XSetClipMask(fl_display, BufferGc, None);
+        GcClip = s->ClipSerial;
+    }
+    XSetForeground(fl_display, BufferGc,
+                   fl_xpixel((uchar)(colour & 0xFF), (uchar)((colour >> 8) & 0xFF), (uchar)((colour >> 16) & 0xFF)));
+    XFillRectangle(fl_display, s->Buffer, BufferGc, left, top, right - left, bottom - top);
 }
 
 // The sans face at the device pixel sizes used so far, opened through Xft
@@ -377,7 +394,10 @@ void BackendText(BackendSurface *s, int x, int y, const char *text, int length, 
         XftDrawChange(TextDraw, s->Buffer);
     if (!TextDraw)
         return;
-    XftDrawSetClip(TextDraw, s->Clip);
+    if (TextClip != s->ClipSerial) {
+        XftDrawSetClip(TextDraw, s->Clip);
+        TextClip = s->ClipSerial;
+    }
     XRenderColor value = { (unsigned short)((colour & 0xFF) * 0x101),
                            (unsigned short)(((colour >> 8) & 0xFF) * 0x101),
                            (unsigned short)(((colour >> 16) & 0xFF) * 0x101), 0xFFFF };

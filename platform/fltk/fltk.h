@@ -23,6 +23,7 @@ struct BackendSurface : public Fl_Window {
     Fl_Offscreen Buffer;
     int BufferWidth, BufferHeight;
     Region Clip;               // device pixels; null for none
+    unsigned ClipSerial;       // tells this clip from every other one set
     int ClipNothing;           // an empty clip: nothing is drawn
     int Placed;
     int LastX, LastY;          // the position the core knows, 96-dpi

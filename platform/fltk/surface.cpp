@@ -390,7 +390,7 @@ static void CloseBox(Fl_Widget *widget, void *)
 
 BackendSurface::BackendSurface(HWND__ *hwnd, int flags, const char *className, BackendSurface *owner)
     : Fl_Window(0, 0, 1, 1), Hwnd(hwnd), Owner(owner), Next(NULL), Buffer(0), BufferWidth(0),
-      BufferHeight(0), Clip(NULL), ClipNothing(0), Placed(0), LastX(0), LastY(0), Placing(0),
+      BufferHeight(0), Clip(NULL), ClipSerial(0), ClipNothing(0), Placed(0), LastX(0), LastY(0), Placing(0),
       Settling(0), AwaitingMap(0), Minimized(0), Active(0), MouseX(INT_MIN),
       MouseY(INT_MIN), PresentLeft(0), PresentTop(0), PresentRight(0), PresentBottom(0)
 {
