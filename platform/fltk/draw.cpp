@@ -694,7 +694,10 @@ void FltkScaleImage(const unsigned char *from, int fromWidth, int fromHeight, un
 // The middle of the 96-dpi pixel's device pixels, read back from the picture.
 BackendColour BackendPixel(BackendSurface *s, int x, int y)
 {
-    if (!s || !s->Buffer)
+    if (!s)
+        return 0;
+    FltkEnsureBuffer(s);
+    if (!s->Buffer)
         return 0;
     int dx = (ToDevice(x) + ToDevice(x + 1)) / 2, dy = (ToDevice(y) + ToDevice(y + 1)) / 2;
     if (dx < 0 || dy < 0 || dx >= s->BufferWidth || dy >= s->BufferHeight)

@@ -471,7 +471,8 @@ void BackendPlaceSurface(BackendSurface *s, int x, int y, int width, int height)
     s->Placed = 1;
     s->LastX = x;
     s->LastY = y;
-    FltkEnsureBuffer(s);
+    // The buffer waits for the first drawing or showing: a window is often
+    // placed again before either, and would have one made for each size.
 }
 
 // Maps a window that has no X window yet. The toolkit pulls a new window
