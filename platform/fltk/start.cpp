@@ -69,6 +69,19 @@ static double ReadScale(Display *display)
     return dpi < 960 ? dpi / 96 : 10.0;
 }
 
+// The font's rendering settings are a dozen XGetDefault calls, and with no
+// resources anywhere each reads the resource files again: an empty
+// database once they have been found empty says the same once for all.
+static void KeepDefaults(Display *display)
+{
+    XGetDefault(display, "Xft", "dpi");
+    if (!XrmGetDatabase(display)) {
+        XrmDatabase empty = XrmGetStringDatabase("");
+        if (empty)
+            XrmSetDatabase(display, empty);
+    }
+}
+
 static int LostDisplay(Display *)
 {
     fprintf(stderr, "%s: lost the connection to the X display %s\n",
@@ -110,6 +123,7 @@ bool BackendStart(void)
     }
     fl_open_display(display);
     FltkScale = ReadScale(display);
+    KeepDefaults(display);
     FltkRouteKeys();
     Started = true;
     return true;
