@@ -6,6 +6,7 @@
 #include <FL/Fl_Group.H>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <X11/XKBlib.h>
 #include <fontconfig/fontconfig.h>
 #include <errno.h>
 #include <locale.h>
@@ -122,6 +123,11 @@ bool BackendStart(void)
         return false;
     }
     fl_open_display(display);
+    // A held key repeats as presses alone: without this X sends a release
+    // before each repeat, and one that comes before its press is seen as
+    // the key let go (a held Space would click a button more than once).
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(display, True, &detectable);
     FltkScale = ReadScale(display);
     KeepDefaults(display);
     FltkRouteKeys();
