@@ -409,22 +409,18 @@ static LRESULT OnSetText(HWND hwnd, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+static void PaintState(HWND hwnd, void *state, HDC dc)
+{
+    Paint(hwnd, (ButtonState *)state, dc);
+}
+
 static LRESULT OnPaint(HWND hwnd, ButtonState *s, WPARAM wParam)
 {
     if (hwnd->Native) {
         ValidateRect(hwnd, NULL);
         return 0;
     }
-    // A DC in wParam is painted into as it is, as the controls of Windows do.
-    if (wParam) {
-        Paint(hwnd, s, (HDC)wParam);
-        return 0;
-    }
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (dc)
-        Paint(hwnd, s, dc);
-    EndPaint(hwnd, &ps);
+    CorePaintControl(hwnd, wParam, PaintState, s);
     return 0;
 }
 

@@ -153,6 +153,7 @@ int RectIsEmpty(const RECT *r);
 int IntersectRectangles(RECT *out, const RECT *a, const RECT *b);
 void CoreInvalidate(HWND hwnd, const RECT *rect, int erase, int frame, int children);
 HWND CoreNextToPaint(void);
+void CorePaintControl(HWND hwnd, WPARAM wParam, void (*paint)(HWND, void *, HDC), void *state);
 void CoreDrawFrame(HWND hwnd);      // the non-client area: borders, the modal frame
 void CoreFillRect(HDC dc, const RECT *r, COLORREF colour);   // client coordinates of the DC
 COLORREF CoreSysColour(int index);

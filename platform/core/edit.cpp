@@ -702,6 +702,11 @@ static void Paint(HWND hwnd, EditState *s, HDC dc)
         SelectObject(dc, oldFont);
 }
 
+static void PaintState(HWND hwnd, void *state, HDC dc)
+{
+    Paint(hwnd, (EditState *)state, dc);
+}
+
 static LRESULT OnPaint(HWND hwnd, EditState *s, WPARAM wParam)
 {
     if (hwnd->Native) {
@@ -712,15 +717,7 @@ static LRESULT OnPaint(HWND hwnd, EditState *s, WPARAM wParam)
         EndPaint(hwnd, &ps);
         return 0;
     }
-    if (wParam) {
-        Paint(hwnd, s, (HDC)wParam);
-        return 0;
-    }
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (dc)
-        Paint(hwnd, s, dc);
-    EndPaint(hwnd, &ps);
+    CorePaintControl(hwnd, wParam, PaintState, s);
     return 0;
 }
 

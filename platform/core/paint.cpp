@@ -300,6 +300,21 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
     return TRUE;
 }
 
+// A built-in control's paint: into the DC that wParam gives, as the
+// controls of Windows do, or else between BeginPaint and EndPaint.
+void CorePaintControl(HWND hwnd, WPARAM wParam, void (*paint)(HWND, void *, HDC), void *state)
+{
+    if (wParam) {
+        paint(hwnd, state, (HDC)wParam);
+        return;
+    }
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (dc)
+        paint(hwnd, state, dc);
+    EndPaint(hwnd, &ps);
+}
+
 // Regions, as far as a program asks about its update region.
 struct HRGN__ {
     int InUse;

@@ -189,17 +189,14 @@ static void Paint(HWND hwnd, StaticState *s, HDC dc)
 
 /* Messages */
 
+static void PaintState(HWND hwnd, void *state, HDC dc)
+{
+    Paint(hwnd, (StaticState *)state, dc);
+}
+
 static LRESULT OnPaint(HWND hwnd, StaticState *s, WPARAM wParam)
 {
-    if (wParam) {
-        Paint(hwnd, s, (HDC)wParam);
-        return 0;
-    }
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (dc)
-        Paint(hwnd, s, dc);
-    EndPaint(hwnd, &ps);
+    CorePaintControl(hwnd, wParam, PaintState, s);
     return 0;
 }
 
