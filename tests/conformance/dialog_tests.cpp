@@ -155,8 +155,8 @@ static void PostKey(HWND box, UINT key)
 
 #define CHECK_POINT(expected, got, what) \
     CHECK((expected).x == (got).x && (expected).y == (got).y, \
-          "%s: expected (%ld,%ld), got (%ld,%ld)", what, (expected).x, (expected).y, \
-          (got).x, (got).y)
+          "%s: expected (%ld,%ld), got (%ld,%ld)", what, (long)(expected).x, \
+          (long)(expected).y, (long)(got).x, (long)(got).y)
 
 // Where the box stands, from inside its loop: its client area's origin is
 // the owner's; its frame, a dialog frame without caption, is 3 pixels
@@ -177,8 +177,9 @@ static void CheckPlacement(HWND box)
               window.right == boxOrigin.x + client.right + 3 &&
               window.bottom == boxOrigin.y + client.bottom + 3,
           "the box's frame (%ld,%ld)-(%ld,%ld) is not 3 pixels around its client area "
-          "(%ld,%ld) %ldx%ld", window.left, window.top, window.right, window.bottom,
-          boxOrigin.x, boxOrigin.y, client.right, client.bottom);
+          "(%ld,%ld) %ldx%ld", (long)window.left, (long)window.top, (long)window.right,
+          (long)window.bottom, (long)boxOrigin.x, (long)boxOrigin.y, (long)client.right,
+          (long)client.bottom);
 
     MapDialogRect(box, &base);
     baseX = base.right;

@@ -71,7 +71,7 @@ bool CheckSequence(const ExpectedMessage *expected, const char *context, const c
 #define CHECK_SEQUENCE(expected, context) CheckSequence(expected, context, __FILE__, __LINE__)
 
 // --- Checks and the message loop -----------------------------------------
-void Fail(const char *file, int line, const char *format, ...);
+void Fail(const char *file, int line, const char *format, ...) __attribute__((format(printf, 3, 4)));
 #define CHECK(condition, ...) \
     do { if (!(condition)) Fail(__FILE__, __LINE__, __VA_ARGS__); } while (0)
 #define CHECK_EQUAL(expected, got, what) \

@@ -73,13 +73,14 @@ static bool SameRect(const RECT &a, const RECT &b)
 }
 
 #define CHECK_COLOUR(expected, got, what) \
-    do { COLORREF e_ = (expected), g_ = (got); \
+    do { unsigned long e_ = (expected), g_ = (got); \
          CHECK(e_ == g_, "%s: expected 0x%06lx, got 0x%06lx", what, e_, g_); } while (0)
 
 #define CHECK_RECT(expected, got, what) \
     CHECK(SameRect(expected, got), "%s: expected (%ld,%ld)-(%ld,%ld), got (%ld,%ld)-(%ld,%ld)", \
-          what, (expected).left, (expected).top, (expected).right, (expected).bottom, \
-          (got).left, (got).top, (got).right, (got).bottom)
+          what, (long)(expected).left, (long)(expected).top, (long)(expected).right, \
+          (long)(expected).bottom, (long)(got).left, (long)(got).top, (long)(got).right, \
+          (long)(got).bottom)
 
 // The paint of an invalidated band comes from the queue; the background is
 // erased from BeginPaint when InvalidateRect asked for it.
