@@ -2,8 +2,6 @@
 // held by the backend as UTF-8.
 #include "core.h"
 
-#include <stdlib.h>
-
 int CoreClipboardGet(char *ansi, int size)
 {
     static char utf8[4 * 30000 + 4];
@@ -15,11 +13,7 @@ int CoreClipboardGet(char *ansi, int size)
 
 void CoreClipboardSet(const char *ansi, int length)
 {
-    int size = 3 * length + 1;
-    char *utf8 = (char *)malloc((size_t)size);
-    if (!utf8)
-        return;
-    int n = Utf8FromAnsi(ansi, length, utf8, size);
+    int n;
+    const char *utf8 = Utf8Text(ansi, length, &n);
     BackendCopy(utf8, n);
-    free(utf8);
 }

@@ -147,6 +147,8 @@ void RegionSetRect(Region *r, const RECT *rect);
 void RegionAddRect(Region *r, const RECT *rect);
 void RegionSubtractRect(Region *r, const RECT *rect);
 void RegionIntersectRect(Region *r, const RECT *rect);
+void RegionSubtractRegion(Region *r, const Region *what);
+void RegionIntersectRegion(Region *r, const Region *with);
 void RegionOffset(Region *r, int dx, int dy);
 void RegionBox(const Region *r, RECT *box);
 int RectIsEmpty(const RECT *r);

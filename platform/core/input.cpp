@@ -250,8 +250,6 @@ static void Key(const RawEvent *e)
 {
     SetModifierKeys(e->Modifiers);
     int vk = e->B;
-    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
-        KeyDown[vk] = e->A != 0;
     int repeat = e->A && (e->Flag || KeyDown[vk]);
     KeyDown[vk] = e->A != 0;
     HWND target = CoreWindow(Focus);

@@ -368,6 +368,14 @@ static LRESULT ControlColour(WPARAM dc, int background)
     return (LRESULT)GetSysColorBrush(background);
 }
 
+// A top-level window's text is its caption on the screen.
+static void ShowTitle(HWND w)
+{
+    int n;
+    if (w->Surface)
+        BackendSetTitle(w->Surface, Utf8Text(w->Text, w->TextLength, &n));
+}
+
 static LRESULT DefaultMessage(HWND w, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -375,8 +383,7 @@ static LRESULT DefaultMessage(HWND w, UINT message, WPARAM wParam, LPARAM lParam
         const CREATESTRUCTA *cs = (const CREATESTRUCTA *)lParam;
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
             CoreSetWindowText(w, cs->lpszName, -1);
-        if (w->Surface)
-            BackendSetTitle(w->Surface, w->Text);
+        ShowTitle(w);
         return TRUE;
     }
     case WM_CLOSE:
@@ -406,11 +413,7 @@ static LRESULT DefaultMessage(HWND w, UINT message, WPARAM wParam, LPARAM lParam
         return w->TextLength;
     case WM_SETTEXT: {
         CoreSetWindowText(w, (LPCSTR)lParam, -1);
-        if (w->Surface) {
-            char utf8[1024];
-            Utf8FromAnsi(w->Text, w->TextLength, utf8, sizeof utf8);
-            BackendSetTitle(w->Surface, utf8);
-        }
+        ShowTitle(w);
         return TRUE;
     }
     case WM_PAINT: {

@@ -5,7 +5,6 @@
 // Windows would have produced from the same keys and clicks.
 #include "core.h"
 
-#include <stdlib.h>
 
 int CoreNativeFromUser;
 
@@ -47,14 +46,6 @@ void CoreNativeText(HWND hwnd, const char *ansi, int length)
 {
     if (!hwnd->Native)
         return;
-    char small[256];
-    size_t size = (size_t)length * 3 + 1;
-    char *utf8 = size <= sizeof small ? small : (char *)malloc(size);
-    if (!utf8)
-        return;
-    int n = Utf8FromAnsi(ansi, length, utf8, (int)size);
-    utf8[n] = 0;
-    BackendSetControlText(hwnd->Native, utf8);
-    if (utf8 != small)
-        free(utf8);
+    int n;
+    BackendSetControlText(hwnd->Native, Utf8Text(ansi, length, &n));
 }

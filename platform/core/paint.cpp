@@ -203,15 +203,7 @@ HDC CoreTakeDC(HWND hwnd, int fromPaint)
             // Only the update region, which is in client coordinates.
             Region update = hwnd->Update;
             RegionOffset(&update, dc->Origin.x, dc->Origin.y);
-            Region clip;
-            RegionEmpty(&clip);
-            for (int k = 0; k < update.Count; k++) {
-                Region piece = dc->Clip;
-                RegionIntersectRect(&piece, &update.Rects[k]);
-                for (int j = 0; j < piece.Count; j++)
-                    RegionAddRect(&clip, &piece.Rects[j]);
-            }
-            dc->Clip = clip;
+            RegionIntersectRegion(&dc->Clip, &update);
         }
         return dc;
     }
@@ -385,12 +377,6 @@ HRGN WINAPI CreateRectRgnIndirect(const RECT *rect)
     return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : NULL;
 }
 
-static void Subtract(Region *from, const Region *what)
-{
-    for (int i = 0; i < what->Count; i++)
-        RegionSubtractRect(from, &what->Rects[i]);
-}
-
 int WINAPI CombineRgn(HRGN destination, HRGN a, HRGN b, int mode)
 {
     HRGN__ *d = RegionHandle(destination), *ra = RegionHandle(a), *rb = RegionHandle(b);
@@ -402,25 +388,16 @@ int WINAPI CombineRgn(HRGN destination, HRGN a, HRGN b, int mode)
         for (int i = 0; i < rb->Area.Count; i++)
             RegionAddRect(&result, &rb->Area.Rects[i]);
         break;
-    case RGN_AND: {
-        Region both;
-        RegionEmpty(&both);
-        for (int i = 0; i < rb->Area.Count; i++) {
-            Region piece = ra->Area;
-            RegionIntersectRect(&piece, &rb->Area.Rects[i]);
-            for (int j = 0; j < piece.Count; j++)
-                RegionAddRect(&both, &piece.Rects[j]);
-        }
-        result = both;
+    case RGN_AND:
+        RegionIntersectRegion(&result, &rb->Area);
         break;
-    }
     case RGN_DIFF:
-        Subtract(&result, &rb->Area);
+        RegionSubtractRegion(&result, &rb->Area);
         break;
     case RGN_XOR: {
         Region other = rb->Area;
-        Subtract(&result, &rb->Area);
-        Subtract(&other, &ra->Area);
+        RegionSubtractRegion(&result, &rb->Area);
+        RegionSubtractRegion(&other, &ra->Area);
         for (int i = 0; i < other.Count; i++)
             RegionAddRect(&result, &other.Rects[i]);
         break;
@@ -441,8 +418,8 @@ BOOL WINAPI EqualRgn(HRGN a, HRGN b)
     if (!ra || !rb)
         return FALSE;
     Region onlyA = ra->Area, onlyB = rb->Area;
-    Subtract(&onlyA, &rb->Area);
-    Subtract(&onlyB, &ra->Area);
+    RegionSubtractRegion(&onlyA, &rb->Area);
+    RegionSubtractRegion(&onlyB, &ra->Area);
     return RegionIsEmpty(&onlyA) && RegionIsEmpty(&onlyB);
 }
 

@@ -59,23 +59,18 @@ void RegionBox(const Region *r, RECT *box)
     *box = b;
 }
 
-static void Collapse(Region *r)
-{
-    RECT box;
-    RegionBox(r, &box);
-    RegionSetRect(r, &box);
-}
-
-// Appends a piece, widening to the bounding box when the list is full.
+// Appends a piece, widening to the bounding box of both when the list is full.
 static void Append(Region *r, const RECT *piece)
 {
     if (RectIsEmpty(piece))
         return;
     if (r->Count == CORE_REGION_MAX) {
-        Collapse(r);
-        RECT a = r->Rects[0], b = *piece;
-        RECT box = { a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
-                     a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom };
+        RECT box;
+        RegionBox(r, &box);
+        r->Rects[0] = box;
+        r->Rects[1] = *piece;
+        r->Count = 2;
+        RegionBox(r, &box);
         RegionSetRect(r, &box);
         return;
     }
@@ -143,4 +138,23 @@ void RegionOffset(Region *r, int dx, int dy)
         r->Rects[i].top += dy;
         r->Rects[i].bottom += dy;
     }
+}
+
+void RegionSubtractRegion(Region *r, const Region *what)
+{
+    for (int i = 0; i < what->Count; i++)
+        RegionSubtractRect(r, &what->Rects[i]);
+}
+
+void RegionIntersectRegion(Region *r, const Region *with)
+{
+    Region both;
+    RegionEmpty(&both);
+    for (int i = 0; i < with->Count; i++) {
+        Region piece = *r;
+        RegionIntersectRect(&piece, &with->Rects[i]);
+        for (int j = 0; j < piece.Count; j++)
+            RegionAddRect(&both, &piece.Rects[j]);
+    }
+    *r = both;
 }

@@ -72,16 +72,8 @@ def poll_nothing(fn, timeout=0.5):
     return False
 
 
-def poll(what, fn, timeout, interval=0.05):
-    """Calls fn until it returns something other than None."""
-    end = time.monotonic() + timeout
-    while True:
-        value = fn()
-        if value is not None:
-            return value
-        if time.monotonic() > end:
-            raise Failure("timed out after %.0f s waiting for %s" % (timeout, what))
-        time.sleep(interval)
+# Calls fn until it returns something other than None.
+poll = web.poll
 
 
 # ---------------------------------------------------------------- X server
