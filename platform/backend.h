@@ -136,4 +136,63 @@ enum {
 };
 void CoreControlEvent(HWND__ *control, int kind, const char *text, int start, int end);
 
+// Accessibility. The core keeps, for every window, what an assistive
+// technology needs (core/access.cpp): its role, name, states, text,
+// selection, place and actions. It tells the backend when any of them may
+// have changed, and the backend asks it for the rest. An assistive
+// technology's actions go back as CoreControlEvent calls (a click, the
+// focus) or through CoreAccessEdit, so that they become the messages the
+// user's own input makes.
+enum {
+    ACCESS_ROLE_NONE, ACCESS_ROLE_FRAME, ACCESS_ROLE_DIALOG, ACCESS_ROLE_PUSH_BUTTON,
+    ACCESS_ROLE_CHECK_BOX, ACCESS_ROLE_ENTRY, ACCESS_ROLE_LABEL, ACCESS_ROLE_ICON
+};
+enum {
+    ACCESS_ENABLED = 1 << 0, ACCESS_SHOWING = 1 << 1, ACCESS_FOCUSABLE = 1 << 2,
+    ACCESS_FOCUSED = 1 << 3, ACCESS_CHECKABLE = 1 << 4, ACCESS_CHECKED = 1 << 5,
+    ACCESS_EDITABLE = 1 << 6, ACCESS_READ_ONLY = 1 << 7, ACCESS_SINGLE_LINE = 1 << 8,
+    ACCESS_DEFAULT = 1 << 9, ACCESS_ACTIVE = 1 << 10, ACCESS_MODAL = 1 << 11,
+    ACCESS_MINIMIZED = 1 << 12,
+    ACCESS_LIVE = 1 << 13     // its changes are announced
+};
+enum { ACCESS_ACTION_CLICK = 1, ACCESS_ACTION_FOCUS = 2, ACCESS_ACTION_EDIT = 4 };
+// What changed: the window was created or is being destroyed, its text,
+// one of its states (the detail), its caret or selection, its place.
+enum { ACCESS_CREATED, ACCESS_DESTROYED, ACCESS_TEXT, ACCESS_STATE, ACCESS_SELECTION, ACCESS_PLACE };
+// False while no assistive technology can be listening: the core then
+// tells the backend nothing.
+bool BackendAccessActive(void);
+void BackendAccessChanged(HWND__ *window, int what, int detail);
+// What the live fields of a top-level window said since the program last
+// waited, in one text (UTF-8), when it next waits.
+void BackendAccessAnnounce(HWND__ *top, const char *text);
+
+int CoreAccessRole(HWND__ *window);
+int CoreAccessStates(HWND__ *window);
+int CoreAccessActions(HWND__ *window);
+// Names, descriptions and texts in UTF-8; each returns its length in bytes.
+int CoreAccessName(HWND__ *window, char *utf8, int size);
+int CoreAccessDescription(HWND__ *window, char *utf8, int size);
+// A field's or a label's text. Offsets count characters, not bytes; end
+// < 0 is the end of the text.
+int CoreAccessTextLength(HWND__ *window);
+int CoreAccessText(HWND__ *window, int start, int end, char *utf8, int size);
+void CoreAccessSelection(HWND__ *window, int *anchor, int *caret);
+// Replaces the characters from start to end (end < 0: to the end) by text,
+// as the user's selection and typing would.
+void CoreAccessEdit(HWND__ *window, int start, int end, const char *utf8);
+// The window's place in the coordinates of its top-level window's surface.
+void CoreAccessExtents(HWND__ *window, BackendRect *rect);
+BackendSurface *CoreAccessSurface(HWND__ *window);
+// The tree: a null parent has the shown top-level windows as its children,
+// in creation order; a window's children are in reading order, row by row
+// from the top. CoreAccessChildren fills up to size and returns how many
+// there are; CoreAccessIndex is a window's place among them, or -1.
+HWND__ *CoreAccessParent(HWND__ *window);
+int CoreAccessChildren(HWND__ *parent, HWND__ **children, int size);
+int CoreAccessIndex(HWND__ *window);
+// A number for each window that no later window takes; 0 for none.
+unsigned CoreAccessId(HWND__ *window);
+HWND__ *CoreAccessWindow(unsigned id);
+
 #endif

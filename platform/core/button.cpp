@@ -343,6 +343,7 @@ static LRESULT OnSetCheck(HWND hwnd, ButtonState *s, WPARAM wParam)
     int check = wParam ? BST_CHECKED : BST_UNCHECKED;
     if (check != s->Check) {
         s->Check = check;
+        CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_CHECKED);
         if (hwnd->Native)
             BackendSetControlCheck(hwnd->Native, check == BST_CHECKED);
         RedrawNow(hwnd, s);
@@ -422,6 +423,12 @@ static LRESULT OnPaint(HWND hwnd, ButtonState *s, WPARAM wParam)
     }
     CorePaintControl(hwnd, wParam, PaintState, s);
     return 0;
+}
+
+int CoreButtonChecked(HWND hwnd)
+{
+    ButtonState *s = StateOf(hwnd);
+    return s && IsCheckBox(hwnd) && s->Check == BST_CHECKED;
 }
 
 /* Creation and destruction */

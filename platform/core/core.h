@@ -116,6 +116,13 @@ void CoreNativeDestroy(HWND hwnd);
 void CoreNativeText(HWND hwnd, const char *ansi, int length);
 extern int CoreNativeFromUser;      // the change being made is the native control's own
 
+// Accessibility (access.cpp): the backend is told of every change that an
+// assistive technology may see; the buttons' and fields' own state.
+void CoreAccessChanged(HWND hwnd, int what, int detail);
+void CoreAccessFlush(void);          // the program is about to wait
+int CoreButtonChecked(HWND hwnd);
+void CoreEditSelection(HWND hwnd, int *anchor, int *caret);
+
 // Messages (message.cpp, input.cpp)
 LRESULT CoreCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void CorePostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -197,6 +197,7 @@ static void NotifyChanged(HWND hwnd)
 static void Refresh(HWND hwnd, EditState *s)
 {
     ScrollToCaret(hwnd, s);
+    CoreAccessChanged(hwnd, ACCESS_SELECTION, 0);
     if (hwnd->Native && !CoreNativeFromUser) {
         CoreNativeText(hwnd, s->Text, s->Length);
         BackendSetControlSelection(hwnd->Native, s->Anchor, s->Caret);
@@ -719,6 +720,13 @@ static LRESULT OnPaint(HWND hwnd, EditState *s, WPARAM wParam)
     }
     CorePaintControl(hwnd, wParam, PaintState, s);
     return 0;
+}
+
+void CoreEditSelection(HWND hwnd, int *anchor, int *caret)
+{
+    EditState *s = StateOf(hwnd);
+    *anchor = s ? s->Anchor : 0;
+    *caret = s ? s->Caret : 0;
 }
 
 /* Creation and destruction */

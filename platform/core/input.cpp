@@ -415,6 +415,8 @@ HWND WINAPI SetFocus(HWND hwnd)
             return previous;
     }
     Focus = hwnd;
+    CoreAccessChanged(previous, ACCESS_STATE, ACCESS_FOCUSED);
+    CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_FOCUSED);
     if (previous && CoreWindow(previous))
         SendMessageA(previous, WM_KILLFOCUS, (WPARAM)hwnd, 0);
     if (hwnd && CoreWindow(hwnd) && Focus == hwnd)
@@ -474,6 +476,8 @@ void CoreActivate(HWND top)
     if (old == top)
         return;
     Active = top;
+    CoreAccessChanged(old, ACCESS_STATE, ACCESS_ACTIVE);
+    CoreAccessChanged(top, ACCESS_STATE, ACCESS_ACTIVE);
     if (old) {
         SendMessageA(old, WM_NCACTIVATE, FALSE, 0);
         if (CoreWindow(old))
@@ -485,6 +489,7 @@ void CoreActivate(HWND top)
     if (!top && Focus && CoreWindow(Focus) && CoreTopLevel(Focus) == old) {
         HWND lost = Focus;
         Focus = NULL;
+        CoreAccessChanged(lost, ACCESS_STATE, ACCESS_FOCUSED);
         if (CoreWindow(lost))
             SendMessageA(lost, WM_KILLFOCUS, 0, 0);
     }

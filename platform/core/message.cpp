@@ -212,6 +212,7 @@ DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL 
         if (milliseconds != 0xFFFFFFFF && left <= 0)
             return WAIT_TIMEOUT;
         int timer = CoreTimerWait();
+        CoreAccessFlush();
         BackendWait(timer >= 0 && (left < 0 || timer < left) ? timer : left);
     }
 }
@@ -255,6 +256,7 @@ static BOOL GetMessageRaw(LPMSG msg, HWND hwnd, UINT first, UINT last)
             if (NextMessage(msg, hwnd, first, last, 1))
                 return msg->message != WM_QUIT;
         }
+        CoreAccessFlush();
         BackendWait(CoreTimerWait());
     }
 }

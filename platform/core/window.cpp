@@ -117,6 +117,7 @@ void CoreSetWindowText(HWND hwnd, const char *text, int length)
         text = "";
     if (length < 0)
         length = (int)strlen(text);
+    int same = length == hwnd->TextLength && hwnd->Text && !memcmp(hwnd->Text, text, (size_t)length);
     if (length + 1 > hwnd->TextCapacity) {
         char *grown = (char *)realloc(hwnd->Text, (size_t)length + 1);
         if (!grown)
@@ -127,6 +128,8 @@ void CoreSetWindowText(HWND hwnd, const char *text, int length)
     memmove(hwnd->Text, text, (size_t)length);
     hwnd->Text[length] = 0;
     hwnd->TextLength = length;
+    if (!same)
+        CoreAccessChanged(hwnd, ACCESS_TEXT, 0);
 }
 
 BOOL CoreHideWindow(HWND hwnd, int tell);
@@ -299,6 +302,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         return NULL;
     if (child && !(exStyle & WS_EX_NOPARENTNOTIFY) && CoreWindow(parent))
         SendMessageA(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, hwnd->Id), (LPARAM)hwnd);
+    CoreAccessChanged(hwnd, ACCESS_CREATED, 0);
     if ((style & WS_VISIBLE) && CoreWindow(hwnd))
         ShowWindow(hwnd, child ? SW_SHOW : SW_SHOWNORMAL);
     return CoreWindow(hwnd);
@@ -321,6 +325,7 @@ static void FinishTree(HWND hwnd)
             FinishTree(&Windows[i]);
     SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
     CoreWindowGone(hwnd);
+    CoreAccessChanged(hwnd, ACCESS_DESTROYED, 0);
     if (hwnd->Surface)
         BackendDestroySurface(hwnd->Surface);
     hwnd->Surface = NULL;
@@ -385,6 +390,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     PosChanged(hwnd, flags);
     if (!CoreWindow(hwnd))
         return TRUE;
+    CoreAccessChanged(hwnd, ACCESS_PLACE, 0);
     if (!(flags & SWP_NOREDRAW) && CoreIsVisible(hwnd)) {
         // What the window covered before and covers now is painted again.
         if (hwnd->Parent) {
@@ -441,6 +447,7 @@ BOOL CoreHideWindow(HWND hwnd, int tell)
             SendMessageA(hwnd, WM_SHOWWINDOW, FALSE, 0);
         PosChanging(hwnd, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE);
         hwnd->Style &= ~WS_VISIBLE;
+        CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_SHOWING);
         if (hwnd->Surface)
             BackendShowSurface(hwnd->Surface, BACKEND_HIDE);
         if (hwnd->Parent)
@@ -470,6 +477,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command)
         SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
         PosChanging(hwnd, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
         hwnd->Style |= WS_VISIBLE;
+        CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_SHOWING);
         CoreInvalidate(hwnd, NULL, TRUE, TRUE, TRUE);
         EraseNow(hwnd);
         PosChanged(hwnd, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
@@ -493,6 +501,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command)
     else if (command == SW_RESTORE || command == SW_SHOWNORMAL || command == SW_SHOWDEFAULT)
         hwnd->Style &= ~WS_MINIMIZE;
     BackendShowSurface(hwnd->Surface, (hwnd->Style & WS_MINIMIZE) ? BACKEND_SHOW_MINIMIZED : BACKEND_SHOW);
+    CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_SHOWING);
     if (activate && !(hwnd->Style & WS_DISABLED))
         CoreActivate(hwnd);
     if (!CoreWindow(hwnd))
@@ -520,6 +529,7 @@ void CoreMinimized(HWND hwnd, int minimized)
         hwnd->Style |= WS_MINIMIZE;
     else
         hwnd->Style &= ~WS_MINIMIZE;
+    CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_MINIMIZED);
     SendSizeAndMove(hwnd);
     if (!minimized && CoreWindow(hwnd))
         CoreInvalidate(hwnd, NULL, TRUE, TRUE, TRUE);
@@ -793,12 +803,14 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable)
     BOOL wasDisabled = (hwnd->Style & WS_DISABLED) != 0;
     if (enable && wasDisabled) {
         hwnd->Style &= ~WS_DISABLED;
+        CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_ENABLED);
         SendMessageA(hwnd, WM_ENABLE, TRUE, 0);
     } else if (!enable && !wasDisabled) {
         // A window that is disabled ends what it was doing with the mouse
         // and loses the focus, its children's too.
         SendMessageA(hwnd, WM_CANCELMODE, 0, 0);
         hwnd->Style |= WS_DISABLED;
+        CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_ENABLED);
         HWND focus = GetFocus();
         if (focus && (focus == hwnd || IsChild(hwnd, focus)))
             SetFocus(NULL);

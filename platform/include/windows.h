@@ -637,6 +637,17 @@ BOOL WINAPI EqualRgn(HRGN a, HRGN b);
 #define COMPLEXREGION 3
 #define ERROR 0
 
+/* Not Windows: the names a screen reader gives the program's controls that
+   have no text of their own, by control identifier, in a table the program
+   may define (ended by an Id of 0). Announced, when set, makes the control
+   live: a change of its text is announced, as "Announced: text". */
+typedef struct {
+    int Id;
+    const char *Name;
+    const char *Announced;
+} ACCESSIBLENAME;
+extern const ACCESSIBLENAME AccessibleNames[];
+
 /* The start-up of the layer calls the program's WinMain. */
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow);
 
