@@ -9,6 +9,8 @@ mergeInto(LibraryManager.library, {
     face: 'Arial, Helvetica, "DejaVu Sans", sans-serif',
     desk: null,
     objects: [null],   // surfaces and controls by handle
+    byWindow: {},      // controls and labels by the core's window
+    live: null,        // where announcements are read
     measure: null,     // a canvas context kept for measuring
     metrics: {},
     resume: null,      // ends the wait in progress
@@ -85,13 +87,18 @@ mergeInto(LibraryManager.library, {
         close.textContent = '\u00d7';
         close.onclick = function() { _WebClose(s.hwnd); Web.wake(); };
         bar.append(s.icon, s.title, close);
-        el.append(bar);
+        s.bar = bar;
       }
       s.client = document.createElement('div');
       s.client.className = 'client';
       s.canvas = document.createElement('canvas');
       s.client.append(s.canvas);
       el.append(s.client);
+      // The caption comes after the client area in reading and Tab order,
+      // as a window's title bar is no stop of its keyboard; it is shown
+      // above it all the same.
+      if (s.bar)
+        el.append(s.bar);
       el.vaskerelSurface = s;
       var mouse = function(kind) {
         return function(e) {
@@ -149,6 +156,12 @@ mergeInto(LibraryManager.library, {
     Web.desk = document.getElementById('desk');
     Web.desk.textContent = '';
     Web.objects = [null];
+    Web.byWindow = {};
+    Web.live = document.createElement('div');
+    Web.live.className = 'live';
+    Web.live.setAttribute('aria-live', 'polite');
+    Web.live.setAttribute('aria-atomic', 'true');
+    Web.desk.append(Web.live);
     Web.modal = null;
     Web.watched = 0;
     // A change of zoom or screen changes the scale: every canvas again,
@@ -349,7 +362,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // Native controls: buttons, checkboxes and text fields of the page, named
-  // for screen readers from the page's table of names by identifier.
+  // for screen readers by the core (WebAccess).
   WebCreateControl__deps: ['$Web'],
   WebCreateControl: function(surface, hwnd, kind, flags, id) {
     var s = Web.objects[surface];
@@ -375,9 +388,6 @@ mergeInto(LibraryManager.library, {
       el = document.createElement('button');
       el.className = kind === 1 ? 'button default' : 'button';
     }
-    var names = window.VaskerelNames || {};
-    if (names[id])
-      el.setAttribute('aria-label', names[id]);
     el.hidden = true;
     el.vaskerel = c;
     c.el = el;
@@ -433,11 +443,89 @@ mergeInto(LibraryManager.library, {
       el.addEventListener('select', function() { Web.syncSelection(c); });
     }
     s.client.append(el);
+    Web.byWindow[hwnd] = c;
     return Web.add(c);
   },
   WebDestroyControl: function(h) {
-    Web.objects[h].el.remove();
+    var c = Web.objects[h];
+    c.el.remove();
+    if (Web.byWindow[c.hwnd] === c)
+      delete Web.byWindow[c.hwnd];
     Web.objects[h] = null;
+  },
+
+  // Accessibility: what the core says of a window. A control takes its
+  // name; a label, which the canvas shows, becomes text laid over it,
+  // invisible but read.
+  WebAccess__deps: ['$Web'],
+  WebAccess: function(hwnd, top, role, name, text, l, t, r, b) {
+    var c = Web.byWindow[hwnd];
+    name = UTF8ToString(name);
+    if (c && !c.isLabel) {
+      if (name && name !== c.el.textContent)
+        c.el.setAttribute('aria-label', name);
+      else
+        c.el.removeAttribute('aria-label');
+      return;
+    }
+    if (role !== 6)
+      return;
+    var s = null;
+    for (var i = 1; i < Web.objects.length && !s; i++)
+      if (Web.objects[i] && Web.objects[i].canvas && Web.objects[i].hwnd === top)
+        s = Web.objects[i];
+    if (!s)
+      return;
+    if (!c) {
+      c = Web.byWindow[hwnd] = {hwnd: hwnd, surface: s, isLabel: 1};
+      c.el = document.createElement('div');
+      c.el.className = 'label';
+      s.client.append(c.el);
+    }
+    c.el.textContent = UTF8ToString(text);
+    var st = c.el.style;
+    st.left = l + 'px';
+    st.top = t + 'px';
+    st.width = (r - l) + 'px';
+    st.height = (b - t) + 'px';
+  },
+  WebAccessGone: function(hwnd) {
+    var c = Web.byWindow[hwnd];
+    if (c && c.isLabel) {
+      c.el.remove();
+      delete Web.byWindow[hwnd];
+    }
+  },
+  // A box is a dialog, named by its title and described by its texts.
+  WebAccessBox: function(box, name, description) {
+    for (var i = 1; i < Web.objects.length; i++) {
+      var s = Web.objects[i];
+      if (s && s.canvas && s.hwnd === box) {
+        s.el.setAttribute('role', 'dialog');
+        s.el.setAttribute('aria-modal', 'true');
+        s.el.setAttribute('aria-label', UTF8ToString(name));
+        s.el.setAttribute('aria-description', UTF8ToString(description));
+      }
+    }
+  },
+  // The elements of a window's children in the core's reading order, which
+  // is also the page's Tab order; an element already in place stays, so
+  // that the focus is not lost.
+  WebAccessOrder: function(parent, children, count) {
+    var after = null;
+    for (var i = 0; i < count; i++) {
+      var c = Web.byWindow[HEAP32[(children >> 2) + i]];
+      if (!c || !c.el || !c.el.parentNode)
+        continue;
+      var at = after ? after.nextSibling : c.surface.canvas.nextSibling;
+      if (at !== c.el)
+        c.el.parentNode.insertBefore(c.el, at);
+      after = c.el;
+    }
+  },
+  // One polite announcement of what changed, read once.
+  WebAnnounce: function(text) {
+    Web.live.textContent = UTF8ToString(text);
   },
   WebPlaceControl: function(h, l, t, r, b, shown, enabled, size) {
     var el = Web.objects[h].el, st = el.style;

@@ -39,6 +39,12 @@ void WebSetControlCheck(int control, int checked);
 void WebSetControlColour(int control, BackendColour background);
 void WebSetControlSelection(int control, int anchor, int caret);
 void WebFocusControl(int control);
+void WebAccess(HWND__ *window, HWND__ *top, int role, const char *name, const char *text,
+               int left, int top_, int right, int bottom);
+void WebAccessBox(HWND__ *box, const char *name, const char *description);
+void WebAccessOrder(HWND__ *parent, HWND__ *const *children, int count);
+void WebAccessGone(HWND__ *window);
+void WebAnnounce(const char *text);
 
 // The page's ways in: its events for the core's queue.
 EMSCRIPTEN_KEEPALIVE void WebExpose(HWND__ *window)
@@ -197,8 +203,25 @@ int BackendPaste(char *text, int size)
     return size > 0 ? WebPaste(text, size) : -1;
 }
 
+// The page's reading and Tab order is the order of its elements: each
+// window's children, put in the core's reading order before the program
+// waits, when their places have changed.
+static HWND__ *Reorder[8];
+static int ReorderCount;
+
+static void PutInOrder(void)
+{
+    for (int i = 0; i < ReorderCount; i++) {
+        HWND__ *children[128];
+        int n = CoreAccessChildren(Reorder[i], children, 128);
+        WebAccessOrder(Reorder[i], children, n < 128 ? n : 128);
+    }
+    ReorderCount = 0;
+}
+
 void BackendWait(int timeout)
 {
+    PutInOrder();
     WebWait(timeout);
 }
 
@@ -256,4 +279,56 @@ void BackendSetControlSelection(BackendControl *c, int anchor, int caret)
 void BackendFocusControl(BackendControl *c)
 {
     WebFocusControl(H(c));
+}
+
+// Accessibility: the page's elements carry the core's roles, names and
+// texts; the labels and the boxes, which the page draws on canvases, get
+// elements of their own for screen readers to read.
+bool BackendAccessActive(void)
+{
+    return true;
+}
+
+static char AccessName[512], AccessText[1024];
+
+static HWND__ *TopOf(HWND__ *w)
+{
+    while (CoreAccessParent(w))
+        w = CoreAccessParent(w);
+    return w;
+}
+
+void BackendAccessChanged(HWND__ *w, int what, int)
+{
+    if (what == ACCESS_DESTROYED) {
+        WebAccessGone(w);
+        return;
+    }
+    if (what == ACCESS_SELECTION)
+        return;
+    HWND__ *top = TopOf(w), *parent = CoreAccessParent(w);
+    int role = CoreAccessRole(w);
+    if (parent) {
+        BackendRect r;
+        CoreAccessExtents(w, &r);
+        CoreAccessName(w, AccessName, sizeof AccessName);
+        CoreAccessText(w, 0, -1, AccessText, sizeof AccessText);
+        WebAccess(w, top, role, AccessName, role == ACCESS_ROLE_LABEL ? AccessText : "", r.Left, r.Top,
+                  r.Right, r.Bottom);
+        int i = 0;
+        while (i < ReorderCount && Reorder[i] != parent)
+            i++;
+        if (i == ReorderCount && ReorderCount < 8)
+            Reorder[ReorderCount++] = parent;
+    }
+    if (CoreAccessRole(top) == ACCESS_ROLE_DIALOG) {
+        CoreAccessName(top, AccessName, sizeof AccessName);
+        CoreAccessDescription(top, AccessText, sizeof AccessText);
+        WebAccessBox(top, AccessName, AccessText);
+    }
+}
+
+void BackendAccessAnnounce(HWND__ *, const char *text)
+{
+    WebAnnounce(text);
 }

@@ -497,6 +497,13 @@ class Target(Layout):
 #                            96 dpi, every figure times the scenario's dpi/96
 #   ("ratio", k)             the page at a device pixel ratio of k
 #   ("shot", name)           keep a screenshot
+#   ("reader-tree",)         every control has its role and name for screen
+#                            readers, the result boxes read-only
+#   ("tab-order",)           Tab visits the controls row by row, then the buttons
+#   ("heard-roll",)          click Roll: the results, and one polite
+#                            announcement of the rows that changed
+#   ("reader-box", name)     About or Help opens as a modal dialog named by its
+#                            title, described by its other texts
 # Every scenario ends by closing the main window, which must exit with 0. A
 # scenario may name the only targets it runs on, and a dpi for its X server.
 
@@ -559,6 +566,14 @@ SCENARIOS = [
       ("paste", 110, "99" + "x" * 3998), ("field", 110, "9"),
       ("paste", 117, "99" + "x" * 3998), ("field", 117, "99"),
       ("roll",), ("results", None)]),
+    # What a screen reader finds in the page, from the program's table of
+    # names; the announcements of two Rolls, the second changing one row.
+    ("screen reader: roles and names, Tab order row by row, one announcement per Roll, "
+     "the boxes as dialogs",
+     [("reader-tree",), ("tab-order",), ("check", 1), ("set", 111, "3"), ("check", 5),
+      ("heard-roll",), ("check", 5), ("heard-roll",),
+      ("reader-box", "About"), ("reader-box", "Help")],
+     ("web",)),
     # The page follows the browser's convention: Tab moves among its controls.
     ("keys as on Windows: no focus at start, no Enter or Tab navigation",
      [("key", "space"), ("check", 0), ("type", 110, "\n3"), ("type", 111, "\t5"),
@@ -593,6 +608,59 @@ ACCESSIBLE_NAMES = ([r for r in ROWS[:7]] + [r + " count" for r in ROWS[:7]] +
                      "Roll", "About", "Help"])
 
 
+# What each control is to a screen reader, from the program's table of
+# names, in the page's Tab order: row by row, then the buttons.
+READER_CONTROLS = []
+for _row in ROWS[:7] + ["custom die"]:
+    READER_CONTROLS += [(_row, "checkbox"), (_row + " count", "textbox")]
+    if _row == "custom die":
+        READER_CONTROLS.append(("custom die sides", "textbox"))
+    READER_CONTROLS.append((_row + " results", "textbox"))
+READER_CONTROLS += [("Roll", "button"), ("About", "button"), ("Help", "button")]
+# The rows as a Roll's announcement names them.
+ANNOUNCED_ROWS = ROWS[:7] + ["custom die"]
+RESOURCE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                               "..", "..", "resources", "vaskerel.rc")
+
+
+def box_texts(template):
+    """A box's static texts from the resource script, in reading order (top
+    to bottom, then left to right): the first is its title."""
+    with open(RESOURCE_SCRIPT, encoding="latin-1") as f:
+        script = f.read()
+    body = re.search(r"^%s DIALOG.*?^BEGIN$(.*?)^END$" % template, script, re.S | re.M).group(1)
+    lines = [(int(y), int(x), text.replace('""', '"')) for text, x, y in re.findall(
+        r'LTEXT\s+"((?:[^"]|"")*)"\s*,\s*-1\s*,\s*(\d+)\s*,\s*(\d+)', body)]
+    return [text for _, _, text in sorted(lines)]
+
+
+def reader_box(t, name):
+    """Opens a box by its button: a screen reader finds a modal dialog named
+    by its title, described by its other texts, each text readable."""
+    texts = box_texts({"About": "ABOUTBOX", "Help": "HELPBOX"}[name])
+    t.x.click(*t.button(name))
+
+    def dialog():
+        nodes = t.accessible_nodes()
+        boxes = [n for n in nodes if n[0] == "dialog"]
+        return (boxes, nodes) if boxes else None
+    boxes, nodes = poll("a dialog in the accessibility tree", dialog, 10)
+    role, title, description, props = boxes[0]
+    # The page collapses runs of white space, as a screen reader reads them.
+    texts = [" ".join(text.split()) for text in texts]
+    want = (texts[0], " ".join(texts[1:]))
+    if len(boxes) != 1 or (title, description) != want or props.get("modal") is not True:
+        raise Failure("%s box: %d dialogs, the first %r described as %r (modal %s), expected %r"
+                      % (name, len(boxes), title, description, props.get("modal"), want))
+    readable = {n[1] for n in nodes if n[0] == "StaticText"}
+    unread = [text for text in texts if text not in readable]
+    if unread:
+        raise Failure("%s box: no text reads %s" % (name, ", ".join(map(repr, unread))))
+    t.x.keys("Escape")
+    poll("the %s box to close" % name,
+         lambda: None if any(n[0] == "dialog" for n in t.accessible_nodes()) else True, 5)
+
+
 def pasted_text(fid, text):
     """What a single-line field keeps of a paste, as the program reads it:
     the text before the first line break, as much as fits, in the ANSI code
@@ -620,6 +688,8 @@ def expected_texts(helper, steps):
             script.append("field %d %s" % (fid, text))
         elif step[0] in ("roll", "hold-space"):
             script.append("roll")
+        elif step[0] == "heard-roll":
+            script += ["roll", "show"]
         elif step[0] == "results":
             script.append("show")
     r = run([helper], input="\n".join(script) + "\n", stdout=subprocess.PIPE, text=True)
@@ -694,6 +764,7 @@ def do_box(t, name, close):
 
 def run_scenario(t, helper, name, steps, trace, log):
     expected = iter(expected_texts(helper, steps))
+    shown = ["0"] * 8
     t0 = time.monotonic()
     t.start(log)
     if trace:
@@ -747,6 +818,33 @@ def run_scenario(t, helper, name, steps, trace, log):
             if found != want:
                 raise Failure("H, A, M, window and result box border %s, expected %s"
                               % (found, want))
+        elif kind == "reader-tree":
+            nodes = t.accessible_nodes()
+            found = {(n[1], n[0]) for n in nodes}
+            missing = [c for c in READER_CONTROLS if c not in found]
+            if missing:
+                raise Failure("no %s" % ", ".join("%s named %r" % (r, n) for n, r in missing))
+            for n in nodes:
+                if n[0] == "textbox" and n[3].get("readonly") != n[1].endswith(" results"):
+                    raise Failure("%r is %sread-only" % (n[1], "" if n[3].get("readonly") else "not "))
+        elif kind == "tab-order":
+            want = [n for n, _ in READER_CONTROLS]
+            got = t.tab_order(len(want))
+            if got != want:
+                raise Failure("Tab visits %s, expected %s" % (got, want))
+        elif kind == "heard-roll":
+            want = next(expected)
+            heard = t.heard(lambda: t.x.click(*t.button("Roll")))
+            got = read_results(t, want)
+            if got != want:
+                raise Failure("result boxes %s, expected %s" % (got, want))
+            said = "; ".join("%s: %s" % (ANNOUNCED_ROWS[r], want[r].replace(",", ", "))
+                             for r in range(8) if want[r] != shown[r])
+            if heard != [("polite", said)]:
+                raise Failure("a Roll was announced as %s, expected once, politely, %r" % (heard, said))
+            shown = want
+        elif kind == "reader-box":
+            reader_box(t, step[1])
         elif kind == "results":
             want = next(expected)
             if step[1] is not None and step[1] != want:

@@ -157,7 +157,7 @@ KEYS = {
     "Home": ("Home", "Home", 36), "End": ("End", "End", 35),
     "BackSpace": ("Backspace", "Backspace", 8), "Delete": ("Delete", "Delete", 46),
     "Return": ("Enter", "Enter", 13), "Escape": ("Escape", "Escape", 27),
-    "space": (" ", "Space", 32),
+    "space": (" ", "Space", 32), "Tab": ("Tab", "Tab", 9),
 }
 MODIFIERS = {"alt": 1, "ctrl": 2, "shift": 8}
 
@@ -343,6 +343,51 @@ class WebTarget:
     def accessible_names(self):
         tree = self.browser.send("Accessibility.getFullAXTree")["nodes"]
         return {n.get("name", {}).get("value") for n in tree if not n.get("ignored")}
+
+    def accessible_nodes(self):
+        """What a screen reader finds: (role, name, description, properties)
+        of every node of the accessibility tree that is not ignored."""
+        tree = self.browser.send("Accessibility.getFullAXTree")["nodes"]
+        return [(n.get("role", {}).get("value"), n.get("name", {}).get("value"),
+                 n.get("description", {}).get("value"),
+                 {p["name"]: p["value"].get("value") for p in n.get("properties", [])})
+                for n in tree if not n.get("ignored")]
+
+    def tab_order(self, count):
+        """The names of the controls that Tab visits from the page's start."""
+        self.browser.evaluate("document.activeElement && document.activeElement.blur()")
+        names = []
+        for _ in range(count):
+            self.x.key("Tab")
+            names.append(self.browser.evaluate(
+                "(function () { var e = document.activeElement;"
+                " return e.getAttribute('aria-label') || e.textContent; })()"))
+        return names
+
+    def heard(self, action):
+        """What the page's live regions say while action runs: every text
+        they take, in order, until half a second passes with no change."""
+        self.browser.evaluate("""(function () {
+            window.vaskerelHeard = [];
+            var seen = new MutationObserver(function () {
+              document.querySelectorAll('[aria-live]').forEach(function (r) {
+                if (r.textContent) window.vaskerelHeard.push([r.getAttribute('aria-live'), r.textContent]);
+              });
+            });
+            document.querySelectorAll('[aria-live]').forEach(function (r) {
+              seen.observe(r, {childList: true, characterData: true, subtree: true});
+            });
+            window.vaskerelSeen = seen;
+          })()""")
+        action()
+        count, quiet = -1, time.monotonic()
+        while time.monotonic() - quiet < 0.5:
+            n = self.browser.evaluate("window.vaskerelHeard.length")
+            if n != count:
+                count, quiet = n, time.monotonic()
+            time.sleep(0.05)
+        return [tuple(h) for h in self.browser.evaluate(
+            "window.vaskerelSeen.disconnect(), window.vaskerelHeard")]
 
     def close_main(self):
         """Clicks the caption's close box; the program's exit code."""
