@@ -21,7 +21,7 @@ void InvalidateRowBand(int) {}
 
 static void Seed()
 {
-    StartupSeedState = 1;
+    InitEngine();
     RngSeed(StartupSeedNext() % 256);
 }
 

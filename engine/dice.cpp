@@ -2,16 +2,41 @@
 #include "rng.h"
 #include "../resources/resource.h"
 
-DieRow DieRows[DIE_ROW_COUNT] = {
-    { "d4:",   4,   IDC_CHECK_D4,     IDC_COUNT_D4,     IDC_RESULT_D4,     0, { 0 } },
-    { "d6:",   6,   IDC_CHECK_D6,     IDC_COUNT_D6,     IDC_RESULT_D6,     0, { 0 } },
-    { "d8:",   8,   IDC_CHECK_D8,     IDC_COUNT_D8,     IDC_RESULT_D8,     0, { 0 } },
-    { "d10:",  10,  IDC_CHECK_D10,    IDC_COUNT_D10,    IDC_RESULT_D10,    0, { 0 } },
-    { "d12:",  12,  IDC_CHECK_D12,    IDC_COUNT_D12,    IDC_RESULT_D12,    0, { 0 } },
-    { "d20:",  20,  IDC_CHECK_D20,    IDC_COUNT_D20,    IDC_RESULT_D20,    0, { 0 } },
-    { "d100:", 100, IDC_CHECK_D100,   IDC_COUNT_D100,   IDC_RESULT_D100,   0, { 0 } },
-    { "d",     0,   IDC_CHECK_CUSTOM, IDC_COUNT_CUSTOM, IDC_RESULT_CUSTOM, 0, { 0 } },
+// What each row is, fixed for the life of the program: read-only, kept with
+// the code.
+static const struct {
+    const char *Label;
+    int32_t Sides;
+    int32_t CheckId;
+    int32_t CountId;
+    int32_t ResultId;
+} FixedRows[DIE_ROW_COUNT] = {
+    { "d4:",   4,   IDC_CHECK_D4,     IDC_COUNT_D4,     IDC_RESULT_D4 },
+    { "d6:",   6,   IDC_CHECK_D6,     IDC_COUNT_D6,     IDC_RESULT_D6 },
+    { "d8:",   8,   IDC_CHECK_D8,     IDC_COUNT_D8,     IDC_RESULT_D8 },
+    { "d10:",  10,  IDC_CHECK_D10,    IDC_COUNT_D10,    IDC_RESULT_D10 },
+    { "d12:",  12,  IDC_CHECK_D12,    IDC_COUNT_D12,    IDC_RESULT_D12 },
+    { "d20:",  20,  IDC_CHECK_D20,    IDC_COUNT_D20,    IDC_RESULT_D20 },
+    { "d100:", 100, IDC_CHECK_D100,   IDC_COUNT_D100,   IDC_RESULT_D100 },
+    { "d",     0,   IDC_CHECK_CUSTOM, IDC_COUNT_CUSTOM, IDC_RESULT_CUSTOM },
 };
+
+// Zero when the process starts, as all of the program's state is.
+DieRow DieRows[DIE_ROW_COUNT];
+
+void InitEngine(void)
+{
+    int row;
+    for (row = 0; row < DIE_ROW_COUNT; row++) {
+        DieRows[row].Label = FixedRows[row].Label;
+        DieRows[row].Sides = FixedRows[row].Sides;
+        DieRows[row].CheckId = FixedRows[row].CheckId;
+        DieRows[row].CountId = FixedRows[row].CountId;
+        DieRows[row].ResultId = FixedRows[row].ResultId;
+        DieRows[row].Checked = 0;
+    }
+    StartupSeedState = STARTUP_SEED_FIRST_STATE;
+}
 
 void ClearAllResults(void)
 {

@@ -31,6 +31,12 @@ struct DieRow {
 
 extern DieRow DieRows[DIE_ROW_COUNT];
 
+// The program keeps no initialised data that it changes, so that
+// Vaskerel.exe's file holds code, constants and resources only: its state is
+// zero when it starts. InitEngine, the first thing WinMain does, gives the
+// engine the rest of its start-up state: each row's label, sides and
+// identifiers, every row unchecked, and the start-up generator's first state.
+void InitEngine(void);
 void ClearAllResults(void);
 int32_t ParseFieldNumber(const char *text);
 void ToggleRowChecked(int row);

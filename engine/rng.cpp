@@ -3,7 +3,7 @@
 uint32_t RngTable[RNG_TABLE_SIZE];
 int32_t RngIndex;
 uint32_t RngFillState;
-int32_t StartupSeedState = 1;
+int32_t StartupSeedState;
 
 // The R250 feedback tap: word i is renewed from word i + 103 (mod 250).
 #define RNG_TAP_AHEAD 103

@@ -7,6 +7,8 @@
 #include <stdint.h>
 
 #define RNG_TABLE_SIZE 250
+// The start-up generator's state when the program starts (set by InitEngine).
+#define STARTUP_SEED_FIRST_STATE 1
 
 extern uint32_t RngTable[RNG_TABLE_SIZE];
 extern int32_t RngIndex;

@@ -115,10 +115,9 @@ static void CheckText(int row)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // Every input starts from the program's start-up state.
+    InitEngine();
     RngSeed(41);
     ClearAllResults();
-    for (int row = 0; row < DIE_ROW_COUNT; row++)
-        DieRows[row].Checked = 0;
     // The sides each row's shown values were drawn with.
     int drawnSides[DIE_ROW_COUNT] = { 0 };
 

@@ -1,4 +1,4 @@
-// Start-up: seed the dice, register the class, lay out the main window from
+// Start-up: set up and seed the dice, register the class, lay out the main window from
 // the system font's metrics once, and run the message loop.
 #include "frontend.h"
 #include "../engine/dice.h"
@@ -91,6 +91,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     int H, A, M;
 
     (void)lpCmdLine;
+    InitEngine();
     RngSeed(StartupSeedNext() % 256);
     ClearAllResults();
     AppInstance = hInstance;

@@ -30,6 +30,7 @@ int main(void)
     char text[RESULT_TEXT_SIZE];
     int row, id, used;
 
+    InitEngine();
     RngSeed(StartupSeedNext() % 256);
     ClearAllResults();
     while (fgets(line, sizeof line, stdin)) {

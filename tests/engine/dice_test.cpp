@@ -37,8 +37,17 @@ protected:
     void SetUp() override { StartFresh(); }
 };
 
-TEST(RowTable, LabelsSidesAndIdentifiers)
+// The program's state is zero when it starts; InitEngine puts the rest in
+// place, whatever an earlier run left there.
+TEST(RowTable, InitEngineGivesLabelsSidesIdentifiersAndTheStartState)
 {
+    for (DieRow &row : DieRows) {
+        row.Label = nullptr;
+        row.Sides = row.CheckId = row.CountId = row.ResultId = -1;
+        row.Checked = 1;
+    }
+    StartupSeedState = 12345;
+    InitEngine();
     const struct { const char *label; int sides, check, count, result; } rows[] = {
         {"d4:", 4, IDC_CHECK_D4, IDC_COUNT_D4, IDC_RESULT_D4},
         {"d6:", 6, IDC_CHECK_D6, IDC_COUNT_D6, IDC_RESULT_D6},
@@ -55,7 +64,9 @@ TEST(RowTable, LabelsSidesAndIdentifiers)
         EXPECT_EQ(DieRows[k].CheckId, rows[k].check);
         EXPECT_EQ(DieRows[k].CountId, rows[k].count);
         EXPECT_EQ(DieRows[k].ResultId, rows[k].result);
+        EXPECT_EQ(DieRows[k].Checked, 0) << "row " << k;
     }
+    EXPECT_EQ(StartupSeedNext(), 41);
     EXPECT_EQ(IDC_ROLL, 100);
     EXPECT_EQ(IDC_ABOUT, 109);
     EXPECT_EQ(IDC_SIDES_CUSTOM, 117);

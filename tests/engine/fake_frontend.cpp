@@ -25,11 +25,9 @@ void InvalidateRowBand(int row) { MarkedRows.push_back(row); }
 
 void StartFresh()
 {
-    StartupSeedState = 1;
+    InitEngine();
     RngSeed(StartupSeedNext() % 256);
     ClearAllResults();
-    for (DieRow &row : DieRows)
-        row.Checked = 0;
     ClearFields();
     MarkedRows.clear();
     FieldReads.clear();

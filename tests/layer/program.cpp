@@ -1,15 +1,11 @@
 #include "program.h"
 #include "../../ui/frontend.h"
-#include "../../engine/dice.h"
-#include "../../engine/rng.h"
 #include <gtest/gtest.h>
 #include <chrono>
 
 static void (*Script)(void);
 static int ScriptRan;
 static int Generation;
-// The start-up generator's state before any run, for every run to begin with.
-static const int32_t FirstStartupSeedState = StartupSeedState;
 bool KeepOpen;
 
 static void Hook(void)
@@ -42,15 +38,10 @@ int RunProgram(void (*script)(void))
 
 int RunProgramShown(void (*script)(void), int show)
 {
-    int k, result;
+    int result;
     Script = script;
     ScriptRan = 0;
     Generation++;
-    // A run starts as the program does: no row checked, the start-up
-    // generator not drawn yet.
-    for (k = 0; k < DIE_ROW_COUNT; k++)
-        DieRows[k].Checked = 0;
-    StartupSeedState = FirstStartupSeedState;
     LayerTestSetWaitHook(Hook);
     LayerTestCallLater(WATCHDOG_SECONDS, Watchdog, (void *)(intptr_t)Generation);
     auto start = std::chrono::steady_clock::now();

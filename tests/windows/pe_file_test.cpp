@@ -6,6 +6,7 @@
 #include <string.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -99,9 +100,59 @@ TEST_F(PeFile, HeadersNameA32BitGuiProgramForI386WithoutTimeStamp)
     if (characteristics & 0x0001) {
         EXPECT_FALSE(U16(Optional + 70) & 0x0040);
     }
+    // Data is never run: DEP is on for the program (NX_COMPAT).
+    EXPECT_TRUE(U16(Optional + 70) & 0x0100) << "NX_COMPAT";
     // No export table and no debug directory.
     EXPECT_EQ(U32(Optional + 96 + 0 * 8 + 4), 0u);
     EXPECT_EQ(U32(Optional + 96 + 6 * 8 + 4), 0u);
+}
+
+// A tool that rewrites a program's resources rebuilds the resource section
+// from its tree and drops whatever follows the tree, and may give it another
+// size: so the resources come last and hold the tree alone, and the only
+// other bytes in the file are the code's (the data is zero at start).
+TEST_F(PeFile, ResourcesComeLastAndHoldTheTreeAlone)
+{
+    ASSERT_GE(SectionCount, 2);
+    uint64_t last = Sections + 40ull * (SectionCount - 1);
+    EXPECT_EQ(std::string((const char *)&File[last], 5), ".rsrc");
+    uint32_t base = U32(last + 12), size = U32(last + 8);
+    EXPECT_EQ(U32(Optional + 96 + 2 * 8), base) << "the resource directory starts the section";
+
+    // The tree's extent: its directories, their entries, the names, the data
+    // entries and the data they point to.
+    uint32_t end = 0;
+    std::vector<uint32_t> directories = {0};
+    for (size_t k = 0; k < directories.size(); k++) {
+        ASSERT_LT(k, 64u) << "more directories than a program's resources need";
+        uint32_t d = directories[k];
+        uint32_t entries = U16(Offset(base + d + 12)) + U16(Offset(base + d + 14));
+        end = std::max(end, d + 16 + 8 * entries);
+        for (uint32_t e = 0; e < entries; e++) {
+            uint32_t name = U32(Offset(base + d + 16 + 8 * e));
+            uint32_t target = U32(Offset(base + d + 20 + 8 * e));
+            if (name & 0x80000000u) {
+                uint32_t at = name & 0x7FFFFFFFu;
+                end = std::max(end, at + 2 + 2 * U16(Offset(base + at)));
+            }
+            if (target & 0x80000000u) {
+                directories.push_back(target & 0x7FFFFFFFu);
+            } else {
+                end = std::max(end, target + 16);
+                uint32_t data = U32(Offset(base + target)), length = U32(Offset(base + target + 4));
+                end = std::max(end, data - base + length);
+            }
+        }
+    }
+    EXPECT_EQ((size + 7) & ~7u, (end + 7) & ~7u) << "bytes after the resource tree";
+
+    for (int k = 0; k + 1 < SectionCount; k++) {
+        uint64_t s = Sections + 40ull * k;
+        std::string name((const char *)&File[s], strnlen((const char *)&File[s], 8));
+        bool code = U32(s + 36) & 0x20;
+        EXPECT_TRUE(code || U32(s + 16) == 0) << name << " has bytes in the file";
+        EXPECT_FALSE(code && (U32(s + 36) & 0x80000000u)) << name << " is code and writable";
+    }
 }
 
 TEST_F(PeFile, ImportsFromKernel32User32AndGdi32Only)

@@ -1,9 +1,12 @@
 /* Section layout of Vaskerel.exe. Three sections instead of the usual six
    keep the headers within 512 bytes and the file small: code with the
-   read-only data and the import tables; the resources followed by the
-   initialised data; and the zero-filled data, which takes no file space.
-   Without resources the middle section is named .data: the linker takes
-   a section named .rsrc for the resource directory. */
+   read-only data and the import tables; the zero-filled data, which takes
+   no file space; and the resources. The program has no initialised data
+   that it writes (its state is zero at start and set by WinMain), so no
+   section of data needs room in the file. The resources come last and
+   hold nothing else, so that a tool that rewrites them (UpdateResource, a
+   resource editor) may give the section another size and moves nothing
+   the program uses. */
 SECTIONS
 {
   . = SIZEOF_HEADERS;
@@ -36,18 +39,24 @@ SECTIONS
     KEEP (SORT(*)(.idata$6))
     KEEP (SORT(*)(.idata$7))
   }
-  @VASKEREL_DATA_SECTION@ BLOCK(__section_alignment__) :
+  /* Initialised data that the program writes would need room in the file
+     and a section of its own: a table that does not change is const, and
+     state is zero at start and set by the program. */
+  .data :
   {
-    *(.rsrc)
-    *(SORT(.rsrc$*))
-    . = ALIGN(32);
     *(.data)
     *(SORT(.data$*))
   }
+  ASSERT(SIZEOF(.data) == 0, "Vaskerel.exe: initialised writable data; make it const or set it at start-up")
   .bss BLOCK(__section_alignment__) :
   {
     *(.bss)
     *(COMMON)
+  }
+  .rsrc BLOCK(__section_alignment__) :
+  {
+    *(.rsrc)
+    *(SORT(.rsrc$*))
   }
   /DISCARD/ :
   {
