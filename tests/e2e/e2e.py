@@ -26,7 +26,7 @@ window that is laid out wrongly is reported as such, not clicked blindly.
 By hand, from the build folder:
   python3 ../tests/e2e/e2e.py --target wine --program win32/Vaskerel.exe \
       --wine-prefix wine-prefix --expect tests/e2e/e2e_expect --shots e2e \
-      [--only TEXT] [--trace]
+      [--only TEXT]... [--trace]
 (--target linux --program ui/vaskerel for the Linux program, --target web
 --program web for the page's folder).
 """
@@ -878,7 +878,8 @@ def main():
     ap.add_argument("--expect", required=True, help="the expect helper")
     ap.add_argument("--shots", required=True, help="folder for screenshots of failures")
     ap.add_argument("--wine-prefix", help="the Wine prefix of the tests (made if missing)")
-    ap.add_argument("--only", help="run only scenarios whose name contains this")
+    ap.add_argument("--only", action="append",
+                    help="run only scenarios whose name contains this (may be given again)")
     ap.add_argument("--trace", action="store_true", help="print the time of every step")
     args = ap.parse_args()
 
@@ -908,7 +909,7 @@ def main():
             t = WebPage(os.path.abspath(args.program))
         try:
             for number, (name, steps, *only) in enumerate(SCENARIOS, 1):
-                if args.only and args.only not in name:
+                if args.only and not any(part in name for part in args.only):
                     continue
                 targets, dpi = (tuple(only) + (None, 96)[len(only):])
                 if targets and args.target not in targets:
