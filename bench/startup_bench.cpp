@@ -1,12 +1,16 @@
-// Start-up against the floor: runs the Linux program's benchmark build and
-// the bare FLTK window alternately, each until the end of its first paint,
-// and prints the median time from process start to that paint and the
-// median peak resident memory of each, with their ratios.
+// Start-up of two programs side by side: each is run until the end of its
+// first paint, in pairs whose order alternates (A then B, B then A, ...),
+// after both have been run to warm the caches; each pair gives a ratio A/B
+// of the time from process start to the end of the first paint and of the
+// peak resident memory, and the table gives the minimum, median and maximum
+// of each program's figures and of the ratios.
 //
-//   startup_bench RUNS BENCH_PROGRAM BARE_PROGRAM
+//   startup_bench PAIRS NAME_A COMMAND_A NAME_B COMMAND_B
 //
-// The programs print "painted <monotonic ns>" when their first paint is
-// done and exit; the bare window gets the benchmark program's client size.
+// A command is words split at spaces; leading NAME=VALUE words are set in
+// that program's environment, as a shell would. A program prints
+// "painted <CLOCK_MONOTONIC ns>" once the X server has drawn its first
+// paint, and exits.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,10 +23,14 @@
 #include <string>
 #include <vector>
 
-struct RunResult {
-    double Milliseconds;
-    long PeakKiB;
-    std::string Extra;   // anything else the program printed
+#define WARM_RUNS 2
+
+struct Program {
+    const char *Name;
+    std::vector<std::string> Environment;   // NAME=VALUE
+    std::vector<std::string> Argv;
+    std::vector<double> Milliseconds;
+    std::vector<double> PeakKiB;
 };
 
 static long long MonotonicNs()
@@ -32,7 +40,27 @@ static long long MonotonicNs()
     return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-static bool RunOnce(const std::vector<std::string> &argv, RunResult *result)
+static bool ParseCommand(const char *command, Program *program)
+{
+    std::string word;
+    for (const char *p = command;; p++) {
+        if (*p && *p != ' ') {
+            word += *p;
+            continue;
+        }
+        if (!word.empty()) {
+            bool setting = program->Argv.empty() && word.find('=') != std::string::npos;
+            (setting ? program->Environment : program->Argv).push_back(word);
+            word.clear();
+        }
+        if (!*p)
+            break;
+    }
+    return !program->Argv.empty();
+}
+
+// One run; false, after a line on stderr, when it did not report a paint.
+static bool RunOnce(Program *program, bool counted)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -43,12 +71,13 @@ static bool RunOnce(const std::vector<std::string> &argv, RunResult *result)
         dup2(out[1], 1);
         close(out[0]);
         close(out[1]);
+        for (const std::string &setting : program->Environment)
+            putenv(const_cast<char *>(setting.c_str()));
         std::vector<char *> args;
-        for (const std::string &a : argv)
+        for (const std::string &a : program->Argv)
             args.push_back(const_cast<char *>(a.c_str()));
         args.push_back(nullptr);
-        setenv("VASKEREL_BENCH", "startup", 1);
-        execv(args[0], args.data());
+        execvp(args[0], args.data());
         _exit(127);
     }
     close(out[1]);
@@ -60,57 +89,79 @@ static bool RunOnce(const std::vector<std::string> &argv, RunResult *result)
     close(out[0]);
     int status = 0;
     rusage usage;
-    wait4(pid, &status, 0, &usage);
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return false;
     const char *mark = std::strstr(text.c_str(), "painted ");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !mark) {
-        std::fprintf(stderr, "%s: no paint reported (status %d)\n", argv[0].c_str(), status);
+        std::fprintf(stderr, "startup_bench: %s reported no paint (status %d)\n",
+                     program->Argv[0].c_str(), status);
         return false;
     }
-    result->Milliseconds = (std::atoll(mark + 8) - start) / 1e6;
-    result->PeakKiB = usage.ru_maxrss;
-    result->Extra = text;
+    if (counted) {
+        program->Milliseconds.push_back((std::atoll(mark + 8) - start) / 1e6);
+        program->PeakKiB.push_back((double)usage.ru_maxrss);
+    }
     return true;
 }
 
-template <typename T> static T Median(std::vector<T> v)
+struct Spread {
+    double Min, Median, Max;
+};
+
+static Spread SpreadOf(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    size_t n = v.size();
+    double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return { v.front(), median, v.back() };
+}
+
+static std::vector<double> Ratios(const std::vector<double> &a, const std::vector<double> &b)
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < a.size(); i++)
+        r.push_back(a[i] / b[i]);
+    return r;
+}
+
+static void Row(const char *what, const char *name, const std::vector<double> &v, const char *format)
+{
+    Spread s = SpreadOf(v);
+    char min[32], median[32], max[32];
+    std::snprintf(min, sizeof min, format, s.Min);
+    std::snprintf(median, sizeof median, format, s.Median);
+    std::snprintf(max, sizeof max, format, s.Max);
+    std::printf("| %s, %s | %s | %s | %s |\n", name, what, min, median, max);
 }
 
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s RUNS BENCH_PROGRAM BARE_PROGRAM\n", argv[0]);
+    Program a, b;
+    int pairs = argc == 6 ? std::atoi(argv[1]) : 0;
+    if (pairs < 1 || !ParseCommand(argv[3], &a) || !ParseCommand(argv[5], &b)) {
+        std::fprintf(stderr, "usage: %s PAIRS NAME_A COMMAND_A NAME_B COMMAND_B\n", argv[0]);
         return 2;
     }
-    int runs = std::atoi(argv[1]);
-    RunResult first;
-    if (!RunOnce({argv[2]}, &first))
-        return 1;
-    // The benchmark build says its client size: "client <width> <height>".
-    int width = 363, height = 202;
-    const char *client = std::strstr(first.Extra.c_str(), "client ");
-    if (client)
-        std::sscanf(client, "client %d %d", &width, &height);
-    std::vector<std::string> bare = {argv[3], std::to_string(width), std::to_string(height)};
-
-    std::vector<double> appMs, bareMs;
-    std::vector<long> appKiB, bareKiB;
-    for (int i = 0; i < runs; i++) {
-        RunResult a, b;
-        if (!RunOnce({argv[2]}, &a) || !RunOnce(bare, &b))
+    a.Name = argv[2];
+    b.Name = argv[4];
+    for (int i = 0; i < WARM_RUNS; i++)
+        if (!RunOnce(&a, false) || !RunOnce(&b, false))
             return 1;
-        appMs.push_back(a.Milliseconds);
-        appKiB.push_back(a.PeakKiB);
-        bareMs.push_back(b.Milliseconds);
-        bareKiB.push_back(b.PeakKiB);
+    for (int i = 0; i < pairs; i++) {
+        Program *first = i % 2 ? &b : &a, *second = i % 2 ? &a : &b;
+        if (!RunOnce(first, true) || !RunOnce(second, true))
+            return 1;
     }
-    double am = Median(appMs), bm = Median(bareMs);
-    long ak = Median(appKiB), bk = Median(bareKiB);
-    std::printf("| start-up, %d runs (%dx%d client) | Vaskerel | bare FLTK window | ratio |\n", runs, width, height);
+    std::printf("| start-up, %d pairs in alternating order | min | median | max |\n", pairs);
     std::printf("|---|---|---|---|\n");
-    std::printf("| start to end of first paint (median) | %.1f ms | %.1f ms | %.2f |\n", am, bm, am / bm);
-    std::printf("| peak resident memory (median) | %ld KiB | %ld KiB | %.2f |\n", ak, bk, (double)ak / bk);
+    const char *paint = "start to end of first paint";
+    Row(paint, a.Name, a.Milliseconds, "%.2f ms");
+    Row(paint, b.Name, b.Milliseconds, "%.2f ms");
+    std::string ratio = std::string(a.Name) + " / " + b.Name;
+    Row(paint, ratio.c_str(), Ratios(a.Milliseconds, b.Milliseconds), "%.2f");
+    const char *memory = "peak resident memory";
+    Row(memory, a.Name, a.PeakKiB, "%.0f KiB");
+    Row(memory, b.Name, b.PeakKiB, "%.0f KiB");
+    Row(memory, ratio.c_str(), Ratios(a.PeakKiB, b.PeakKiB), "%.2f");
     return 0;
 }
