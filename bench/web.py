@@ -1,13 +1,23 @@
 #!/usr/bin/python3
-"""make bench, the page: its files' sizes, the time from navigation to the
-end of its first paint against a bare page with one canvas of the same
-size, and a Roll from the click to the rewritten result fields, in headless
-Chromium. Usage: bench/web.py PAGE_DIR [RUNS] [ROLLS]
+"""make bench, the page: its files' sizes, its first paint against a bare
+page with one canvas of the window's size, and a Roll, in headless
+Chromium. Usage: bench/web.py PAGE_DIR [PAIRS] [ROLLS]
 
-Nothing is built into the page for this: a script run before the page's
-own records, from the outside, when the labels are drawn and the result
-fields are written; the first animation frame that has both is the end of
-the first paint. The bare page is timed the same way.
+The first paint ends where the browser's own trace puts the page's first
+contentful paint: the frame in which the window reached the screen, after
+its 30 inputs were laid out and painted. The bare page is measured the same
+way, in pairs with the page whose order alternates, after both have been
+loaded to warm the caches; each pair gives a ratio. A script run before the
+page's own checks that the whole window is drawn before any frame is
+painted, so that the first contentful paint is the whole window's.
+
+A Roll with all eight rows ticked is timed from the click (the time of the
+button's release, as the page sees it) to the last result field written,
+and to the frame that shows the new values: the first frame the renderer
+commits after that write, at the time the trace says it was presented.
+
+Nothing is built into the page for this: the probe below watches it from
+the outside, and the trace is the browser's.
 """
 
 import gzip
@@ -22,14 +32,16 @@ import web  # noqa: E402
 
 PAGE_FILES = ["index.html", "vaskerel.js", "vaskerel.wasm", "vaskerel.ico"]
 
-# Watches drawing and field writes; window.benchDone is the time of the
-# first frame that shows the whole window (for the bare page: its canvas).
+# Marks in the page's timeline, which the trace carries: the first drawing
+# on a canvas, the whole window drawn (labels and the eight result fields),
+# the click and each result field written.
 PROBE = r"""
 (function () {
   var labels = 0, fields = {}, text = CanvasRenderingContext2D.prototype.fillText;
-  window.benchWrites = [];
+  window.benchWrites = 0;
   CanvasRenderingContext2D.prototype.fillText = function () {
-    labels++;
+    if (!labels++)
+      performance.mark('bench-first-draw');
     return text.apply(this, arguments);
   };
   var value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
@@ -38,21 +50,19 @@ PROBE = r"""
     set: function (v) {
       value.set.call(this, v);
       var name = this.getAttribute('aria-label') || '';
-      if (/ results$/.test(name)) {
-        fields[name] = 1;
-        benchWrites.push(performance.now());
+      if (!/ results$/.test(name))
+        return;
+      fields[name] = 1;
+      window.benchWrites++;
+      window.benchLastWrite = performance.now();
+      performance.mark('bench-write');
+      if (!window.benchComplete && labels >= 8 && Object.keys(fields).length >= 8) {
+        window.benchComplete = performance.now();
+        performance.mark('bench-complete');
       }
     }
   });
   document.addEventListener('click', function (e) { window.benchClick = e.timeStamp; }, true);
-  function frame() {
-    var whole = window.benchBare ? labels >= 1 : labels >= 8 && Object.keys(fields).length >= 8;
-    if (whole)
-      window.benchDone = performance.now();
-    else
-      requestAnimationFrame(frame);
-  }
-  requestAnimationFrame(frame);
 })();
 """
 
@@ -60,26 +70,110 @@ BARE = """<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>bare</title></head>
 <body style="margin:0"><canvas id="c" width="%d" height="%d"></canvas>
 <script>
-window.benchBare = 1;
 var c = document.getElementById('c').getContext('2d');
 c.fillStyle = '#fff';
 c.fillRect(0, 0, %d, %d);
 c.fillStyle = '#000';
 c.font = '13px sans-serif';
 c.fillText('d4:', 40, 12);
+window.benchComplete = performance.now();
+performance.mark('bench-complete');
 </script></body></html>
 """
 
+# What the trace must hold: navigations and the first contentful paint,
+# the page's marks, paints, the renderer's commits with their frame
+# numbers, and when each frame was presented.
+CATEGORIES = ["loading", "blink.user_timing", "devtools.timeline",
+              "disabled-by-default-devtools.timeline"]
+
+
+class Trace:
+    def __init__(self, events):
+        self.events = events
+
+    def named(self, name):
+        return sorted((e for e in self.events if e.get("name") == name), key=lambda e: e["ts"])
+
+    def first_paint(self, url):
+        """Milliseconds from the navigation to url to its first contentful
+        paint, and whether the window was whole in its first painted frame."""
+        starts = [e for e in self.named("navigationStart")
+                  if e["args"].get("data", {}).get("documentLoaderURL") == url]
+        if not starts:
+            return None, False
+        navigation = starts[-1]["args"]["data"]["navigationId"]
+        paints = [e for e in self.named("firstContentfulPaint")
+                  if e["args"].get("data", {}).get("navigationId") == navigation]
+        if not paints:
+            return None, False
+        whole = True
+        first, complete = self.named("bench-first-draw"), self.named("bench-complete")
+        if first and complete:
+            pid = complete[0]["pid"]
+            whole = not any(e["pid"] == pid and first[0]["ts"] <= e["ts"] <= complete[0]["ts"]
+                            for e in self.named("Paint"))
+        return (paints[0]["ts"] - starts[-1]["ts"]) / 1000, whole
+
+    def presented_after(self, mark):
+        """When the first frame the renderer committed after the mark event
+        was presented, in trace microseconds."""
+        commits = [e for e in self.named("Commit")
+                   if e.get("ph") == "X" and e["pid"] == mark["pid"] and e["ts"] >= mark["ts"]
+                   and "frameSeqId" in e.get("args", {})]
+        if not commits:
+            return None
+        frame = commits[0]["args"]["frameSeqId"]
+        for e in self.named("AnimationFrame::Presentation"):
+            if e["pid"] == mark["pid"] and \
+                    e["args"].get("begin_frame_id", {}).get("sequence_number") == frame:
+                return e["ts"]
+        return None
+
+
+def traced(b, action):
+    """The browser's trace of what happens during action()."""
+    b.events.clear()
+    b.send("Tracing.start", traceConfig={"includedCategories": CATEGORIES},
+           transferMode="ReportEvents")
+    action()
+    b.send("Tracing.end")
+    deadline = time.monotonic() + 30
+    while not any(m.get("method") == "Tracing.tracingComplete" for m in b.events):
+        if time.monotonic() > deadline:
+            raise web.Failure("the trace did not end")
+        b.events.append(b.read_message(30))
+    events = []
+    for m in b.events:
+        if m.get("method") == "Tracing.dataCollected":
+            events += m["params"]["value"]
+    b.events.clear()
+    return Trace(events)
+
+
+def navigate(b, url):
+    b.send("Page.navigate", url=url)
+    web.poll("the first paint of " + url, lambda: b.evaluate(
+        "window.benchComplete && performance.getEntriesByName('first-contentful-paint').length"
+        " ? 1 : null"), 20)
+
 
 def first_paint(b, url):
-    b.send("Page.navigate", url=url)
-    return web.poll("the first paint", lambda: b.evaluate("window.benchDone"), 20)
+    ms, whole = traced(b, lambda: navigate(b, url)).first_paint(url)
+    if ms is None:
+        raise web.Failure("no first contentful paint of %s in the trace" % url)
+    return ms, whole
+
+
+def spread_row(what, values, unit=""):
+    print("| %s | %.2f%s | %.2f%s | %.2f%s |" % (what, min(values), unit, statistics.median(values),
+                                               unit, max(values), unit))
 
 
 def main():
     folder = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
-    rolls = int(sys.argv[3]) if len(sys.argv) > 3 else 50
+    pairs = int(sys.argv[2]) if len(sys.argv) > 2 else 61
+    rolls = int(sys.argv[3]) if len(sys.argv) > 3 else 31
     if not all(os.path.exists(os.path.join(folder, f)) for f in PAGE_FILES):
         print("the page is not built in %s (make web)" % folder)
         return 1
@@ -101,45 +195,75 @@ def main():
     b = web.Browser()
     try:
         b.send("Page.addScriptToEvaluateOnNewDocument", source=PROBE)
-        page = url + "index.html"
-        first_paint(b, page)
+        page, bare = url + "index.html", bare_url + "index.html"
+        navigate(b, page)
         w, h = b.evaluate("(function () { var c = document.querySelector('.window.framed .client canvas');"
                           " return [c.clientWidth, c.clientHeight]; })()")
         with open(os.path.join(bare_dir, "index.html"), "w") as f:
             f.write(BARE % (w, h, w, h))
-        # Alternately, so that both see the same machine.
-        ours, bare = [], []
-        for _ in range(runs):
-            ours.append(first_paint(b, page))
-            bare.append(first_paint(b, bare_url + "index.html"))
-        mo, mb = statistics.median(ours), statistics.median(bare)
+        for _ in range(2):
+            first_paint(b, page)
+            first_paint(b, bare)
+        ours, theirs, broken = [], [], 0
+        for k in range(pairs):
+            for which in ((page, bare) if k % 2 == 0 else (bare, page)):
+                ms, whole = first_paint(b, which)
+                (ours if which == page else theirs).append(ms)
+                broken += not whole
         print()
-        print("| navigation to the end of the first paint, median of %d | ms |\n|---|---|" % runs)
-        print("| the page | %.1f |\n| a bare page, one %dx%d canvas | %.1f |\n| ratio | %.2f |"
-              % (mo, w, h, mb, mo / mb))
+        print("| navigation to first contentful paint, %d pairs in alternating order"
+              " | min | median | max |\n|---|---|---|---|" % pairs)
+        spread_row("the page", ours, " ms")
+        spread_row("a bare page, one %dx%d canvas" % (w, h), theirs, " ms")
+        spread_row("the page / the bare page, per pair", [a / b for a, b in zip(ours, theirs)])
+        if broken:
+            print("\nIn %d of the page's loads a frame was painted before the window was whole:"
+                  " its first contentful paint is not the whole window's." % broken)
 
-        # A Roll with every row checked: the click to the last result field
-        # written.
-        first_paint(b, page)
+        # A Roll as the Linux program's is timed: all eight rows ticked,
+        # each at count 9, the custom die at 20 sides.
+        navigate(b, page)
         x = web.Input(b)
-        for label in ["d4", "d6", "d8", "d10", "d12", "d20", "d100", "custom die"]:
-            x.click(*b.evaluate("(function () { var r = document.querySelector('[aria-label=\"%s\"]')"
-                                ".getBoundingClientRect(); return [r.x + 7, r.y + 7]; })()" % label))
+
+        def at(label, dx=None):
+            return b.evaluate("(function () { var r = document.querySelector('[aria-label=\"%s\"]')"
+                              ".getBoundingClientRect(); return [r.x + %s, r.y + r.height / 2]; })()"
+                              % (label, dx if dx is not None else "r.width / 2"))
+        for row in ["d4", "d6", "d8", "d10", "d12", "d20", "d100", "custom die"]:
+            x.click(*at(row, 7))
+            x.click(*at(row + " count"))
+            x.type("9")
+        x.click(*at("custom die sides"))
+        x.type("20")
         roll = b.evaluate("(function () { var r = Array.from(document.querySelectorAll('button'))"
                           ".filter(function (e) { return e.textContent == 'Roll'; })[0]"
                           ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-        times = []
+        written, shown = [], []
         for _ in range(rolls):
-            b.evaluate("benchWrites = []; benchClick = null")
-            x.click(*roll)
-            time.sleep(0.05)
-            t = b.evaluate("benchClick !== null && benchWrites.length ?"
-                           " benchWrites[benchWrites.length - 1] - benchClick : null")
-            if t is not None:
-                times.append(t)
+            b.evaluate("benchWrites = 0; benchClick = null")
+
+            def click():
+                x.click(*roll)
+                web.poll("the result fields", lambda: b.evaluate(
+                    "benchClick !== null && benchWrites >= 8 ? 1 : null"), 10)
+                time.sleep(0.15)   # for the frame to be presented
+            trace = traced(b, click)
+            clicked, last = b.evaluate("[benchClick, benchLastWrite]")
+            mark = trace.named("bench-write")[-1]
+            presented = trace.presented_after(mark)
+            written.append(last - clicked)
+            if presented is not None:
+                # The mark's trace time and its time in the page's timeline
+                # give the one in the other.
+                shown.append((presented - mark["ts"]) / 1000 + last - clicked)
         print()
-        print("| a Roll, click to the rewritten result fields | ms |\n|---|---|")
-        print("| median of %d | %.2f |" % (len(times), statistics.median(times)))
+        print("| a Roll, %d clicks, all rows at count 9 | min | median | max |\n|---|---|---|---|"
+              % rolls)
+        spread_row("click to the last result field written", written, " ms")
+        if shown:
+            spread_row("click to the frame that shows the new values", shown, " ms")
+        if len(shown) < rolls:
+            print("\nThe trace showed no presented frame after %d of the clicks." % (rolls - len(shown)))
     finally:
         b.close()
         server.shutdown()
