@@ -42,6 +42,6 @@ wait $pid
 grep '^roll' "$out" | awk '{print $2 / 1000}' | sort -n | awk -v rolls="$rolls" '
     { v[NR] = $1 }
     END {
-        printf "| Roll, %d clicks, all rows count 9 | median | fastest | slowest |\n|---|---|---|---|\n", rolls
-        printf "| click to rewritten result boxes | %.0f us | %.0f us | %.0f us |\n", v[int((NR + 1) / 2)], v[1], v[NR]
+        printf "| a Roll, %d clicks, all rows at count 9 | min | median | max |\n|---|---|---|---|\n", rolls
+        printf "| BN_CLICKED to the rewritten result boxes on the screen | %.0f us | %.0f us | %.0f us |\n", v[1], v[int((NR + 1) / 2)], v[NR]
     }'
