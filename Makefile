@@ -1,15 +1,15 @@
 # Front door: every target installs what is missing, configures and builds.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build-deps test-deps build run web serve test test-asan test-fuzz fuzz bench clean
+.PHONY: deps build-deps test-deps build run web serve test test-asan test-fuzz fuzz bench dist clean
 
 # What the Linux program needs: a compiler, CMake, FLTK, the font.
 deps:
 	@sh tools/install-deps.sh
 
 # What the rest of the build needs besides: mingw-w64, GoogleTest, Google
-# Benchmark, ImageMagick for the icons, dpkg-dev for the package,
-# Emscripten for the page.
+# Benchmark, ImageMagick for the icons, dpkg-dev for the package, Python
+# for the zips, Emscripten for the page.
 build-deps:
 	@sh tools/install-deps.sh build
 
@@ -75,12 +75,20 @@ bench: test-deps build
 	sh bench/run.sh build
 	python3 bench/web.py build/web
 
-# The Debian package and the Windows zip, made in build/ by cpack, and a zip
-# of the page's files.
+# The Debian package, the Windows zip and the page's zip in build/, with
+# their hashes in build/SHA256SUMS; the same bytes from any clone of the same
+# commit (packaging/package.cmake.in).
 .PHONY: package
 package: build
-	cd build && cpack
-	cd build/web && cmake -E tar cf ../vaskerel-web.zip --format=zip index.html vaskerel.js vaskerel.wasm vaskerel.ico
+	cmake -P build/packaging/package.cmake
+
+# The source tarball of the last commit, build/vaskerel-<version>.tar.gz.
+# git archive writes the commit's time into its packaging/source-date-epoch,
+# so that the packages built from it are those built from a clone.
+VERSION = $(shell sed -n 's/^project.Vaskerel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+dist:
+	mkdir -p build
+	git archive --prefix=vaskerel-$(VERSION)/ -o build/vaskerel-$(VERSION).tar.gz HEAD
 
 clean:
 	rm -rf build

@@ -9,7 +9,7 @@ PACKAGES="cmake make g++ libfltk1.3-dev libxft-dev fonts-dejavu-core"
 case "${1:-}" in build|test)
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev \
 g++-mingw-w64-i686 binutils-mingw-w64-i686 imagemagick file dpkg-dev \
-emscripten node-acorn" ;;
+emscripten node-acorn python3" ;;
 # The page alone (make web): Emscripten, whose optimiser needs acorn.
 web)
     PACKAGES="cmake make emscripten node-acorn python3" ;;
