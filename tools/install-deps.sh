@@ -5,7 +5,7 @@
 # (install-deps.sh test) need, or, when not run as root, prints the apt-get
 # line to run and stops.
 set -e
-PACKAGES="cmake make g++ libfltk1.3-dev libxft-dev fonts-dejavu-core"
+PACKAGES="cmake make g++ libfltk1.3-dev libxft-dev libsystemd-dev fonts-dejavu-core"
 case "${1:-}" in build|test)
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev \
 g++-mingw-w64-i686 binutils-mingw-w64-i686 imagemagick file dpkg-dev \
@@ -20,7 +20,8 @@ if [ "${1:-}" = test ]; then
     PACKAGES="$PACKAGES xvfb xauth xdotool xclip x11-utils x11-apps x11-xserver-utils \
 desktop-file-utils appstream lintian zip unzip \
 clang libclang-rt-14-dev valgrind \
-wine wine32:i386 fonts-wine python3 chromium"
+wine wine32:i386 fonts-wine python3 chromium \
+dbus at-spi2-core python3-pyatspi"
 fi
 
 missing=""

@@ -80,6 +80,9 @@ void FltkEventQueued(void);
 // Scales an RGBA picture by area averaging, with its alpha weighed in.
 void FltkScaleImage(const unsigned char *from, int fromWidth, int fromHeight,
                     unsigned char *to, int toWidth, int toHeight);
+// Accessibility (access.cpp): its buses' work, done each time the program
+// waits; the first time it looks for an assistive technology.
+void FltkAccessWait(void);
 // Keys straight to the surfaces, past the toolkit's keyboard handling.
 void FltkRouteKeys(void);
 // The Windows virtual-key code of a toolkit key, 0 for none.

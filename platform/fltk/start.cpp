@@ -193,6 +193,7 @@ void FltkEventQueued(void)
 void BackendWait(int timeout)
 {
     BackendSendPresents();
+    FltkAccessWait();
     if (!WakePending && !EventPending)
         Fl::wait(timeout < 0 ? 1e20 : timeout / 1000.0);
     if (WakePending) {
