@@ -1,0 +1,450 @@
+#!/usr/bin/python3
+"""What a screen reader hears from the Linux program over AT-SPI, and how
+the program fares without one. Runs inside a D-Bus session of its own
+(dbus-run-session), with a private Xvfb server, the accessibility bus's
+launcher from at-spi2-core where a scenario wants one, and pyatspi as the
+client, as a screen reader would use it:
+
+  reader   the tree (roles, names, states, extents against the picture);
+           d6 ticked and its count typed through actions, the field's own
+           rules deciding what it takes; Roll pressed through its action,
+           the values read, the text-changed events and the one
+           announcement heard; About opened by its action and read; a real
+           click and the action giving one roll sequence; a reference to a
+           window that has gone answered with an error; every method
+           callable by any user
+  robust   no session bus; a session bus and no accessibility bus (with
+           and without the launcher's address on the root window): the
+           program starts no launcher; the accessibility bus killed under
+           the running program
+
+By hand, from the build folder:
+  dbus-run-session -- python3 ../tests/e2e/atspi.py --program ui/vaskerel \\
+      --expect tests/e2e/e2e_expect --shots e2e [--print-tree]
+"""
+
+import argparse
+import os
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e  # noqa: E402
+
+Failure = e2e.Failure
+poll = e2e.poll
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+# AT-SPI's role names of the model's roles, as pyatspi prints them.
+ROLE_NAMES = {"checkbox": "check box", "textbox": "entry", "button": "push button"}
+
+
+def session_bus():
+    from gi.repository import Gio
+    return Gio.bus_get_sync(Gio.BusType.SESSION)
+
+
+def call(bus, name, path, interface, method, args=None, reply=None):
+    from gi.repository import Gio
+    return bus.call_sync(name, path, interface, method, args,
+                         reply, Gio.DBusCallFlags.NO_AUTO_START, 5000).unpack()
+
+
+def name_owned(name):
+    return call(session_bus(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                "org.freedesktop.DBus", "NameHasOwner", _variant("(s)", (name,)))[0]
+
+
+def _variant(kind, value):
+    from gi.repository import GLib
+    return GLib.Variant(kind, value)
+
+
+class Launcher:
+    """The accessibility bus's launcher, with IsEnabled set as a desktop's
+    accessibility switch sets it."""
+
+    def __init__(self, env):
+        self.proc = subprocess.Popen([LAUNCHER, "--launch-immediately"], env=env,
+                                     start_new_session=True, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        poll("the accessibility bus's launcher", lambda: True if name_owned("org.a11y.Bus") else None, 10)
+        call(session_bus(), "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+             _variant("(ssv)", ("org.a11y.Status", "IsEnabled", _variant("b", True))))
+        self.address = call(session_bus(), "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                            "GetAddress")[0]
+
+    def kill(self):
+        """The launcher and its bus, all at once."""
+        try:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.proc.wait(10)
+
+
+def works_by_hand(t, helper, rows=(5,)):
+    """The program still does what a user asks with the mouse: ticks, a
+    Roll, the results read back."""
+    steps = [("check", r) for r in rows] + [("roll",), ("results", None)]
+    want = e2e.expected_texts(helper, steps)[0]
+    for r in rows:
+        t.x.click(*t.checkbox(r))
+    t.x.click(*t.button("Roll"))
+    got = e2e.read_results(t, want)
+    if got != want:
+        raise Failure("by hand, the result boxes read %s, expected %s" % (got, want))
+
+
+def close_and_check(t):
+    code = t.close_main()
+    if code != 0:
+        raise Failure("exit code %d after closing the main window" % code)
+    try:
+        os.killpg(t.proc.pid, 0)
+        raise Failure("a process of the program's stayed behind")
+    except ProcessLookupError:
+        pass
+
+
+# ---------------------------------------------------------------- the reader
+
+class Reader:
+    """pyatspi, and the events it hears."""
+
+    def __init__(self):
+        import pyatspi
+        from gi.repository import GLib
+        self.pyatspi, self.glib = pyatspi, GLib
+        self.heard = []
+        for kind in ("object:text-changed", "object:state-changed", "object:announcement",
+                     "window:activate"):
+            pyatspi.Registry.registerEventListener(self.hear, kind)
+
+    def hear(self, event):
+        try:
+            name = event.source.name
+        except Exception:
+            name = None
+        self.heard.append((event.type, name, event.detail1, event.any_data))
+
+    def pump(self, seconds=0.0):
+        end = time.monotonic() + seconds
+        context = self.glib.MainContext.default()
+        while True:
+            while context.iteration(False):
+                pass
+            if time.monotonic() >= end:
+                return
+            time.sleep(0.02)
+
+    def wait(self, what, fn, timeout=10):
+        def step():
+            self.pump()
+            return fn()
+        return poll(what, step, timeout)
+
+    def application(self):
+        for app in self.pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "Vaskerel":
+                return app
+        return None
+
+    def states(self, o):
+        return {self.pyatspi.stateToString(s) for s in o.getState().getStates()}
+
+
+def print_tree(o, depth=0, out=sys.stdout):
+    """One line a node: role, name, states, extents on the screen."""
+    import pyatspi
+    extents = ""
+    try:
+        e = o.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        extents = " %dx%d+%d+%d" % (e.width, e.height, e.x, e.y)
+    except NotImplementedError:
+        pass
+    states = sorted(pyatspi.stateToString(s) for s in o.getState().getStates())
+    text = ""
+    try:
+        t = o.queryText()
+        text = " text %r" % t.getText(0, -1)
+    except NotImplementedError:
+        pass
+    out.write("%s%s %r%s%s [%s]\n" % ("  " * depth, o.getRoleName(), o.name, text, extents,
+                                      ", ".join(states)))
+    for child in o:
+        print_tree(child, depth + 1, out)
+
+
+def expected_extents(t):
+    """Every control's place on the screen, by the layout formulas, from
+    the origin and H, A and M found in the picture."""
+    H, A, M = t.H, t.A, t.M
+    rows = e2e.ANNOUNCED_ROWS
+    places = {"Roll": (0, 9 * H, 4 * M, H + 5), "About": (4 * M + 5, 9 * H, 5 * M, H + 5),
+              "Help": (9 * M + 10, 9 * H, 4 * M, H + 5),
+              "custom die sides": (M + 35, 7 * H, 2 * M - 5, H)}
+    for k, row in enumerate(rows):
+        places[row] = (0, k * H, 15, 15)
+        places[row + " count"] = (20, k * H, M, H)
+        places[row + " results"] = (5 * M + 20, k * H, 37 * A, H)
+    return {name: (t.ox + x, t.oy + y, w, h) for name, (x, y, w, h) in places.items()}
+
+
+def check_tree(r, t, frame):
+    controls = list(frame)
+    got = [(c.name, c.getRoleName()) for c in controls]
+    want = [(name, ROLE_NAMES[role]) for name, role in e2e.READER_CONTROLS]
+    if got != want:
+        raise Failure("the frame's children, in order, are %s; expected %s" % (got, want))
+    places = expected_extents(t)
+    for c in controls:
+        e = c.queryComponent().getExtents(r.pyatspi.DESKTOP_COORDS)
+        if (e.x, e.y, e.width, e.height) != places[c.name]:
+            raise Failure("%r at %s on the screen, the picture has it at %s"
+                          % (c.name, (e.x, e.y, e.width, e.height), places[c.name]))
+        states = r.states(c)
+        role = c.getRoleName()
+        need = {"enabled", "sensitive", "showing", "visible", "focusable"}
+        need |= {"check box": {"checkable"}, "push button": {"is default"},
+                 "entry": {"single line"} | ({"read only"} if c.name.endswith(" results")
+                                             else {"editable"})}[role]
+        bad = (need - states) | (states & ({"checked", "focused"} |
+                                           ({"editable"} if "read only" in need else set())))
+        if bad:
+            raise Failure("%r has states %s, expected %s" % (c.name, sorted(states), sorted(need)))
+    e = frame.queryComponent().getExtents(r.pyatspi.DESKTOP_COORDS)
+    if (e.x, e.y, (e.width, e.height)) != (t.ox, t.oy, t.size):
+        raise Failure("the frame at %s, the picture's client area at %s"
+                      % ((e.x, e.y, e.width, e.height), (t.ox, t.oy) + t.size))
+
+
+def named(frame, name):
+    for c in frame:
+        if c.name == name:
+            return c
+    raise Failure("no control named %r" % name)
+
+
+def do_action(r, o):
+    action = o.queryAction()
+    if action.nActions != 1 or action.getName(0) != "click" or not action.doAction(0):
+        raise Failure("%r: no click action" % o.name)
+
+
+def action_roll(r, frame, helper, steps, shown):
+    """Roll by its action: the values the engine gives, a text-changed
+    event for each row that changed and none for the others, one
+    announcement."""
+    want = e2e.expected_texts(helper, steps)[-1]
+    del r.heard[:]
+    do_action(r, named(frame, "Roll"))
+    results = [named(frame, row + " results") for row in e2e.ANNOUNCED_ROWS]
+    r.wait("the results of the Roll", lambda: True if [
+        o.queryText().getText(0, -1) for o in results] == want else None)
+    r.pump(0.5)
+    changed = [row + " results" for k, row in enumerate(e2e.ANNOUNCED_ROWS) if want[k] != shown[k]]
+    inserted = [(name, text) for kind, name, _, text in r.heard if kind == "object:text-changed:insert"]
+    if inserted != [(n, want[e2e.ANNOUNCED_ROWS.index(n[:-8])]) for n in changed]:
+        raise Failure("text inserted %s, expected the new texts of %s" % (inserted, changed))
+    said = "; ".join("%s: %s" % (row, want[k].replace(",", ", "))
+                     for k, row in enumerate(e2e.ANNOUNCED_ROWS) if want[k] != shown[k])
+    announced = [(text, level) for kind, _, level, text in r.heard if kind.startswith("object:announcement")]
+    if announced != [(said, 1)]:
+        raise Failure("announced %s, expected once, politely, %r" % (announced, said))
+    return want
+
+
+def read_box(r, app, name, template):
+    """About or Help opened by its button's action: a modal dialog, named by
+    its title and described by its texts, each a label; OK closes it."""
+    frame = app[0]
+    do_action(r, named(frame, name))
+    box = r.wait("the %s box" % name, lambda: next(
+        (w for w in app if w is not None and w.getRoleName() == "dialog"), None))
+    texts = e2e.box_texts(template)
+    labels = [c.queryText().getText(0, -1) for c in box if c.getRoleName() == "label"]
+    if (box.name, box.description) != (texts[0], " ".join(texts[1:])) or labels != texts:
+        raise Failure("%s box named %r, described %r, its labels %s; expected %r and %s"
+                      % (name, box.name, box.description, labels, texts[0], texts))
+    if "modal" not in r.states(box) or "enabled" in r.states(named(frame, "Roll")):
+        raise Failure("the %s box is not modal: %s" % (name, sorted(r.states(box))))
+    ok = next(c for c in box if c.getRoleName() == "push button")
+    return box, ok
+
+
+def stale_reference(r, box_path):
+    """A window that has gone answers with an error, and the program lives on."""
+    from gi.repository import Gio, GLib
+    a11y = Gio.DBusConnection.new_for_address_sync(
+        r.address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    # The program's name on the bus, as the registry knows it.
+    bus_name = None
+    for name, path in a11y.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                                     "org.a11y.atspi.Accessible", "GetChildren", None, None,
+                                     Gio.DBusCallFlags.NONE, 5000).unpack()[0]:
+        if a11y.call_sync(name, path, "org.freedesktop.DBus.Properties", "Get",
+                          GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name")), None,
+                          Gio.DBusCallFlags.NONE, 5000).unpack()[0] == "Vaskerel":
+            bus_name = name
+    if not bus_name:
+        raise Failure("the registry does not list the program")
+    try:
+        a11y.call_sync(bus_name, box_path, "org.a11y.atspi.Accessible", "GetRole", None, None,
+                       Gio.DBusCallFlags.NONE, 5000)
+        raise Failure("the closed box's object %s still answers" % box_path)
+    except GLib.Error as e:
+        if "UnknownObject" not in e.message and "UnknownMethod" not in e.message:
+            raise Failure("the closed box's object answered %s" % e.message)
+    # Any user may call: no method asks for privileges.
+    xml = a11y.call_sync(bus_name, "/org/a11y/atspi/accessible/root",
+                         "org.freedesktop.DBus.Introspectable", "Introspect", None, None,
+                         Gio.DBusCallFlags.NONE, 5000).unpack()[0]
+    if "org.a11y.atspi.Accessible" not in xml or "Privileged" in xml:
+        raise Failure("the root object's interfaces: %s" % xml[:400])
+
+
+def reader_scenario(args, xs):
+    launcher = Launcher(xs.env)
+    t = e2e.Target("linux", args.program, xs)
+    try:
+        t.start(os.path.join(args.shots, "atspi-reader.log"))
+        os.environ["DISPLAY"] = xs.display
+        r = Reader()
+        r.address = launcher.address
+        app = r.wait("the program among the desktop's applications", r.application, 15)
+        frame = r.wait("the main window", lambda: app[0] if app.childCount == 1 else None)
+        if args.print_tree:
+            print_tree(app)
+        if frame.getRoleName() != "frame" or frame.name != "Vaskerel":
+            raise Failure("the application's child is a %s named %r" % (frame.getRoleName(), frame.name))
+        check_tree(r, t, frame)
+
+        # d6 ticked and its count typed, as a screen reader's user would.
+        d6 = named(frame, "d6")
+        do_action(r, d6)
+        r.wait("d6 ticked", lambda: True if "checked" in r.states(d6) else None)
+        count = named(frame, "d6 count")
+        # A letter is refused and only one digit fits a count field.
+        count.queryEditableText().setTextContents("x34")
+        r.wait("the d6 count", lambda: True if count.queryText().getText(0, -1) == "3" else None)
+        r.pump(0.3)
+        if not any(e[:3] == ("object:state-changed:checked", "d6", 1) for e in r.heard):
+            raise Failure("no state-changed:checked from d6: %s" % r.heard)
+
+        steps = [("check", 1), ("set", 111, "3"), ("roll",), ("results", None)]
+        shown = action_roll(r, frame, args.expect, steps, ["0"] * 8)
+        # A real click continues the same sequence, and the action after it.
+        steps += [("roll",), ("results", None)]
+        want = e2e.expected_texts(args.expect, steps)[-1]
+        t.x.click(*t.button("Roll"))
+        got = e2e.read_results(t, want)
+        if got != want:
+            raise Failure("after a real click the boxes read %s, expected %s" % (got, want))
+        steps += [("roll",), ("results", None)]
+        r.pump(0.5)
+        action_roll(r, frame, args.expect, steps, want)
+
+        box, ok = read_box(r, app, "About", "ABOUTBOX")
+        box_path = box.path
+        do_action(r, ok)
+        r.wait("the About box to close", lambda: True if app.childCount == 1 else None)
+        stale_reference(r, box_path)
+        box, ok = read_box(r, app, "Help", "HELPBOX")
+        do_action(r, ok)
+        r.wait("the Help box to close", lambda: True if app.childCount == 1 else None)
+        close_and_check(t)
+    finally:
+        t.stop()
+        launcher.kill()
+
+
+# ---------------------------------------------------------------- robustness
+
+def robust_scenarios(args, xs):
+    log = os.path.join(args.shots, "atspi-robust.log")
+    # No session bus at all.
+    t = e2e.Target("linux", args.program, xs)
+    for key in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+        t.env.pop(key, None)
+    try:
+        t.start(log)
+        works_by_hand(t, args.expect)
+        close_and_check(t)
+    finally:
+        t.stop()
+    print("PASS no session bus")
+
+    # A session bus without the accessibility bus: nothing is started,
+    # whether or not the root window names an accessibility bus (a stale
+    # address makes the program ask the session bus).
+    for stale in (False, True):
+        if stale:
+            subprocess.run(["xprop", "-root", "-f", "AT_SPI_BUS", "8s", "-set", "AT_SPI_BUS",
+                            "unix:path=/nonexistent/at-spi-bus"], env=xs.env, check=True)
+        t = e2e.Target("linux", args.program, xs)
+        try:
+            t.start(log)
+            works_by_hand(t, args.expect)
+            time.sleep(0.5)
+            if name_owned("org.a11y.Bus"):
+                raise Failure("the program started the accessibility bus's launcher")
+            close_and_check(t)
+        finally:
+            t.stop()
+            subprocess.run(["xprop", "-root", "-remove", "AT_SPI_BUS"], env=xs.env)
+        print("PASS a session bus, no accessibility bus%s" % (", a stale address on the root" if stale else ""))
+
+    # The accessibility bus killed under the program.
+    launcher = Launcher(xs.env)
+    t = e2e.Target("linux", args.program, xs)
+    try:
+        t.start(log)
+        os.environ["DISPLAY"] = xs.display
+        r = Reader()
+        r.wait("the program among the desktop's applications", r.application, 15)
+        launcher.kill()
+        time.sleep(0.5)
+        if t.proc.poll() is not None:
+            raise Failure("the program ended with %d when the accessibility bus went" % t.proc.returncode)
+        works_by_hand(t, args.expect)
+        close_and_check(t)
+    finally:
+        t.stop()
+        launcher.kill()
+    print("PASS the accessibility bus killed while the program runs")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--expect", required=True)
+    ap.add_argument("--shots", required=True)
+    ap.add_argument("--part", choices=["reader", "robust"], default="reader")
+    ap.add_argument("--print-tree", action="store_true", help="print what the client finds")
+    args = ap.parse_args()
+    args.program = os.path.abspath(args.program)
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        print("run me inside dbus-run-session")
+        return 1
+    os.makedirs(args.shots, exist_ok=True)
+    xs = e2e.XServer()
+    try:
+        if args.part == "reader":
+            reader_scenario(args, xs)
+            print("PASS screen reader over AT-SPI")
+        else:
+            robust_scenarios(args, xs)
+    except (Failure, subprocess.TimeoutExpired) as e:
+        print("FAIL %s: %s" % (args.part, e))
+        return 1
+    finally:
+        xs.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
