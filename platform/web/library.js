@@ -1,8 +1,8 @@
 // The browser backend's page side: surfaces as positioned elements with a
 // canvas each, the page's own inputs and buttons as native controls, the
 // sans face measured in the page, and the wait that yields to the browser.
-// Figures from the core are CSS pixels; canvases hold devicePixelRatio
-// device pixels per CSS pixel.
+// Figures from the core are CSS pixels of an unzoomed window; canvases hold
+// devicePixelRatio device pixels per CSS pixel, times the fit (below).
 
 mergeInto(LibraryManager.library, {
   $Web: {
@@ -25,7 +25,16 @@ mergeInto(LibraryManager.library, {
       Web.listeners.push([target, type, fn]);
     },
     add: function(o) { Web.objects.push(o); return Web.objects.length - 1; },
-    scale: function() { return window.devicePixelRatio || 1; },
+    // Where the desk is smaller than the windows shown, the page draws them
+    // smaller, as a lower zoom would: each surface is zoomed by fit, which
+    // lays its inputs out and draws their text at the smaller size, and its
+    // canvas holds that many fewer device pixels per pixel of the core's.
+    // The core's figures stay as they are; (viewX, viewY), in CSS pixels,
+    // is where its screen's origin is on the desk.
+    fit: 1,
+    viewX: 0,
+    viewY: 0,
+    scale: function() { return (window.devicePixelRatio || 1) * Web.fit; },
     font: function(size, scale) { return (size * scale) + 'px ' + Web.face; },
     text: function(s) {   // a JS string to the core's text buffer
       stringToUTF8(s, Web.buffer, 32);
@@ -105,13 +114,15 @@ mergeInto(LibraryManager.library, {
           if (e.target !== s.canvas || (kind === 2 && !e.buttons))
             return;
           var button = kind === 2 ? 0 : [1, 2, 3][e.button] || 0;
-          _WebMouse(s.hwnd, kind, button, Math.floor(e.offsetX), Math.floor(e.offsetY));
+          var p = Web.point(s, e);
+          _WebMouse(s.hwnd, kind, button, p[0], p[1]);
           Web.wake();
         };
       };
       s.canvas.onmousedown = mouse(0);
       s.canvas.onmouseup = mouse(1);
       s.canvas.onmousemove = mouse(2);
+      Web.touch(el);
       Web.desk.append(el);
     },
     // The canvas's backing store at the page's current scale; what it held
@@ -126,6 +137,77 @@ mergeInto(LibraryManager.library, {
       s.ctx = c.getContext('2d');
       s.ctx.save();
       s.clipped = 0;
+      Web.drawIcon(s);
+    },
+    drawIcon: function(s) {
+      var i = s.icon;
+      if (i && s.iconImage) {
+        i.width = i.height = Math.round(16 * Web.scale());
+        i.getContext('2d').drawImage(s.iconImage, 0, 0, i.width, i.height);
+      }
+    },
+    // The scale at which the shown windows, frames included, fit the desk:
+    // 1 where they fit, as on a desktop, else the largest that fits. The
+    // view stays while they are inside it; where it must change, the
+    // windows keep the place the core gave them if that is inside the desk
+    // at 1, and are centred otherwise. Every surface then goes to its place,
+    // and a canvas whose scale changed is painted again.
+    refit: function() {
+      var W = Web.desk.clientWidth, H = Web.desk.clientHeight, all = [], box = [1e9, 1e9, -1e9, -1e9];
+      Web.objects.forEach(function(s) {
+        if (s && s.canvas) {
+          all.push(s);
+          if (!s.el.hidden) {
+            var f = s.framed ? Web.frame : 0, c = s.framed ? Web.caption : 0;
+            box = [Math.min(box[0], s.x - f), Math.min(box[1], s.y - f - c),
+                   Math.max(box[2], s.x + s.w + f), Math.max(box[3], s.y + s.h + f)];
+          }
+        }
+      });
+      var l = box[0], t = box[1], w = box[2] - l, h = box[3] - t;
+      if (w > 0) {
+        var k = Math.min(1, W / w, H / h), x = Web.viewX, y = Web.viewY;
+        var out = function(x, y) {
+          return l * k + x < -0.5 || t * k + y < -0.5 || (l + w) * k + x > W + 0.5 || (t + h) * k + y > H + 0.5;
+        };
+        if (k !== Web.fit || out(x, y)) {
+          x = y = 0;
+          if (out(0, 0)) {
+            x = (W - w * k) / 2 - l * k;
+            y = (H - h * k) / 2 - t * k;
+          }
+        }
+        Web.fit = k;
+        Web.viewX = x;
+        Web.viewY = y;
+      }
+      all.forEach(function(s) {
+        var st = s.el.style, f = s.framed ? Web.frame : 0, c = s.framed ? Web.caption : 0;
+        st.zoom = Web.fit === 1 ? '' : Web.fit;
+        st.left = (s.x - f + Web.viewX / Web.fit) + 'px';
+        st.top = (s.y - f - c + Web.viewY / Web.fit) + 'px';
+        if (s.k !== Web.scale()) {
+          Web.sizeCanvas(s);
+          _WebExpose(s.hwnd);
+          Web.wake();
+        }
+      });
+    },
+    // A mouse event's point in the canvas, in the core's pixels, whatever
+    // the zoom and the fit.
+    point: function(s, e) {
+      var r = s.canvas.getBoundingClientRect();
+      return [Math.floor((e.clientX - r.left) * s.w / r.width),
+              Math.floor((e.clientY - r.top) * s.h / r.height)];
+    },
+    // A finger's long press opens no menu over the window, but in a field,
+    // where copy and paste stay (and a right click likewise).
+    touch: function(el) {
+      el.addEventListener('contextmenu', function(e) {
+        var c = e.target.vaskerel;
+        if (!c || !c.edit)
+          e.preventDefault();
+      });
     },
     dev: function(s, v) { return Math.round(v * s.k); },
     fontMetrics: function(size) {
@@ -162,28 +244,23 @@ mergeInto(LibraryManager.library, {
     Web.live.setAttribute('aria-live', 'polite');
     Web.live.setAttribute('aria-atomic', 'true');
     Web.desk.append(Web.live);
+    Web.fit = 1;
     Web.modal = null;
     Web.watched = 0;
-    // A change of zoom or screen changes the scale: every canvas again,
-    // sharp.
+    // A change of zoom or screen changes the scale, and a turn of the phone
+    // the desk's size: the windows are fitted again, every canvas sharp.
     var watch;
     var rescale = function() {
-      for (var i = 1; i < Web.objects.length; i++) {
-        var s = Web.objects[i];
-        if (s && s.canvas && s.k !== Web.scale()) {
-          Web.sizeCanvas(s);
-          _WebExpose(s.hwnd);
-          Web.wake();
-        }
-      }
+      Web.refit();
       watch();
     };
     // A zoom resizes the page; a move to another screen only changes the
-    // query that holds for one scale.
+    // query that holds for one ratio.
     watch = function() {
-      if (Web.watched !== Web.scale()) {
-        Web.watched = Web.scale();
-        Web.listen(matchMedia('(resolution: ' + Web.watched + 'dppx)'), 'change', rescale);
+      var k = window.devicePixelRatio || 1;
+      if (Web.watched !== k) {
+        Web.watched = k;
+        Web.listen(matchMedia('(resolution: ' + k + 'dppx)'), 'change', rescale);
       }
     };
     Web.listen(window, 'resize', rescale);
@@ -218,7 +295,7 @@ mergeInto(LibraryManager.library, {
 
   WebCreateSurface__deps: ['$Web'],
   WebCreateSurface: function(hwnd, framed, owner) {
-    var s = {hwnd: hwnd, framed: framed, owner: owner ? Web.objects[owner] : null, w: 1, h: 1};
+    var s = {hwnd: hwnd, framed: framed, owner: owner ? Web.objects[owner] : null, x: 0, y: 0, w: 1, h: 1};
     Web.setupSurface(s);
     Web.sizeCanvas(s);
     return Web.add(s);
@@ -231,16 +308,18 @@ mergeInto(LibraryManager.library, {
       Web.modal = null;
     s.el.remove();
     Web.objects[h] = null;
+    Web.refit();
   },
   WebPlaceSurface: function(h, x, y, w, hh) {
-    var s = Web.objects[h], f = s.framed ? Web.frame : 0, c = s.framed ? Web.caption : 0;
-    s.el.style.left = (x - f) + 'px';
-    s.el.style.top = (y - f - c) + 'px';
+    var s = Web.objects[h];
+    s.x = x;
+    s.y = y;
     if (s.w !== w || s.h !== hh) {
       s.w = w;
       s.h = hh;
       Web.sizeCanvas(s);
     }
+    Web.refit();
   },
   // A box with an owner is modal: the page behind it takes no input.
   WebShowSurface: function(h, show) {
@@ -250,6 +329,7 @@ mergeInto(LibraryManager.library, {
       s.owner.el.inert = !!show;
       Web.modal = show ? s : null;
     }
+    Web.refit();
   },
   WebSetTitle: function(h, text) {
     var s = Web.objects[h];
@@ -264,9 +344,8 @@ mergeInto(LibraryManager.library, {
     from.width = w;
     from.height = hh;
     from.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * hh * 4)), w, hh), 0, 0);
-    var k = Web.scale();
-    s.icon.width = s.icon.height = Math.round(16 * k);
-    s.icon.getContext('2d').drawImage(from, 0, 0, s.icon.width, s.icon.height);
+    s.iconImage = from;
+    Web.drawIcon(s);
   },
 
   WebSetClip: function(h, rects, count) {
