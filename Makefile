@@ -9,7 +9,7 @@ deps:
 
 # What the rest of the build needs besides: mingw-w64, GoogleTest, Google
 # Benchmark, ImageMagick for the icons, dpkg-dev for the package, Python
-# for the zips, Emscripten for the page.
+# for the zips, Emscripten and terser for the page.
 build-deps:
 	@sh tools/install-deps.sh build
 
@@ -29,8 +29,8 @@ run: deps
 	./build/ui/vaskerel
 
 # The page alone (platform/web): build/web/ holds index.html, vaskerel.js,
-# vaskerel.wasm and the icon. Emscripten's optimiser finds its acorn module
-# through NODE_PATH.
+# vaskerel.wasm and the icon. Emscripten's optimiser and terser find their
+# modules through NODE_PATH.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web:
 	@sh tools/install-deps.sh web
