@@ -10,10 +10,10 @@ case "${1:-}" in build|test)
     PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev \
 g++-mingw-w64-i686 binutils-mingw-w64-i686 imagemagick file dpkg-dev \
 emscripten node-acorn terser python3" ;;
-# The page alone (make web): Emscripten, whose optimiser needs acorn, and
-# terser for its script.
+# The page alone (make web): Emscripten, whose optimiser needs acorn, terser
+# for its script and ImageMagick for its icons.
 web)
-    PACKAGES="cmake make emscripten node-acorn terser python3" ;;
+    PACKAGES="cmake make emscripten node-acorn terser imagemagick python3" ;;
 esac
 # fonts-wine, which wine only recommends, gives Wine its System font; without
 # it the .exe is laid out in a much wider face.
