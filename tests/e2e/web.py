@@ -13,6 +13,7 @@ import http.server
 import json
 import os
 import shutil
+import socket
 import subprocess
 import tempfile
 import threading
@@ -39,16 +40,40 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
+        self.send_header("Cache-Control", self.server.cache_control)
         super().end_headers()
 
+    # The server knows its connections, to end them when it stops.
+    def setup(self):
+        super().setup()
+        self.server.connections.add(self.connection)
 
-def serve(folder, port=0):
+    def finish(self):
+        super().finish()
+        self.server.connections.discard(self.connection)
+
+
+def serve(folder, port=0, cache_control="no-store"):
     """A static server for folder on 127.0.0.1; returns (server, base URL)."""
     handler = functools.partial(QuietHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    server.connections = set()
+    server.cache_control = cache_control
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+def stop(server):
+    """The server gone, and the connections it took with it: a browser opens
+    connections before it needs them and keeps them open, and one taken
+    before the server stopped would still be answered."""
+    server.shutdown()
+    for c in list(server.connections):
+        try:
+            c.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+    server.server_close()
 
 
 def chromium():
@@ -283,8 +308,7 @@ class WebTarget:
 
     def finish(self):
         self.browser.close()
-        self.server.shutdown()
-        self.server.server_close()
+        stop(self.server)
 
     def start(self, log):
         self.log = log
@@ -399,8 +423,7 @@ class WebTarget:
         if not self.browser.evaluate("!document.getElementById('ended').hidden"):
             raise Failure("the page does not say that the program has ended")
         # Started again from what the page has loaded, with no server.
-        self.server.shutdown()
-        self.server.server_close()
+        stop(self.server)
         try:
             self.x.click(*self.browser.evaluate("""(function () { var r = document.getElementById('again')
                 .getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()"""))
