@@ -22,6 +22,7 @@ the outside, and the trace is the browser's.
 
 import gzip
 import os
+import re
 import statistics
 import sys
 import tempfile
@@ -30,7 +31,15 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import web  # noqa: E402
 
-PAGE_FILES = ["index.html", "vaskerel.js", "vaskerel.wasm", "vaskerel.ico"]
+
+def page_files():
+    """The page's files, as packaging/zip-files.cmake lists them."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging",
+                           "zip-files.cmake")) as f:
+        return re.search(r"set\(VASKEREL_PAGE_FILES([^)]*)\)", f.read())[1].split()
+
+
+PAGE_FILES = page_files()
 
 # Marks in the page's timeline, which the trace carries: the first drawing
 # on a canvas, the whole window drawn (labels and the eight result fields),
