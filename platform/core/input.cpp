@@ -3,9 +3,8 @@
 // the active window and the state of the keys.
 #include "core.h"
 
+#include <stdlib.h>
 #include <string.h>
-
-#define EVENTS_SIZE 256
 
 enum { EVENT_MOUSE, EVENT_KEY, EVENT_EXPOSE, EVENT_CLOSE, EVENT_MOVE, EVENT_MINIMIZE, EVENT_ACTIVATE,
        EVENT_CONTROL };
@@ -18,8 +17,10 @@ struct RawEvent {
     BackendRect Rect;
 };
 
-static RawEvent Events[EVENTS_SIZE];
-static int EventHead, EventCount;
+// A ring that grows as a burst of input needs, so that nothing the user
+// did is dropped; the order stays that of the events.
+static RawEvent *Events;
+static int EventsSize, EventHead, EventCount;
 static HWND Focus, Capture, Active;
 static unsigned char KeyDown[256];
 static int Modifiers;
@@ -30,11 +31,28 @@ void CorePostKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const ch
 void CoreMinimized(HWND hwnd, int minimized);
 void CoreMoved(HWND hwnd, int x, int y);
 
+// Twice the room, the queued events unwrapped at its start; false when
+// memory has run out.
+static int GrowEvents(void)
+{
+    int size = EventsSize ? 2 * EventsSize : 256;
+    RawEvent *grown = (RawEvent *)malloc((size_t)size * sizeof *grown);
+    if (!grown)
+        return 0;
+    for (int i = 0; i < EventCount; i++)
+        grown[i] = Events[(EventHead + i) % EventsSize];
+    free(Events);
+    Events = grown;
+    EventsSize = size;
+    EventHead = 0;
+    return 1;
+}
+
 static RawEvent *NewEvent(int kind, HWND window)
 {
-    if (EventCount == EVENTS_SIZE)
+    if (EventCount == EventsSize && !GrowEvents())
         return NULL;
-    RawEvent *e = &Events[(EventHead + EventCount++) % EVENTS_SIZE];
+    RawEvent *e = &Events[(EventHead + EventCount++) % EventsSize];
     memset(e, 0, sizeof *e);
     e->Kind = kind;
     e->Window = window;
@@ -345,7 +363,7 @@ int CorePumpEvent(void)
 {
     if (EventCount) {
         RawEvent e = Events[EventHead];
-        EventHead = (EventHead + 1) % EVENTS_SIZE;
+        EventHead = (EventHead + 1) % EventsSize;
         EventCount--;
         HWND w = CoreWindow(e.Window);
         switch (e.Kind) {

@@ -36,7 +36,9 @@ import ctypes
 import fcntl
 import os
 import re
+import select
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -134,6 +136,7 @@ class X:
         self.xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
                                          ctypes.c_long, ctypes.c_void_p]
         self.xlib.XFlush.argtypes = [ctypes.c_void_p]
+        self.xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
 
     def tool(self, *args, timeout=10):
@@ -171,6 +174,35 @@ class X:
 
     def type(self, text):
         self.tool("type", "--delay", 30, text)
+
+    def burst(self, actions):
+        """Clicks at points and keys by name, as (x, y) pairs and strings,
+        sent through XTest in one go: nothing waits between them."""
+        xtst = ctypes.CDLL("libXtst.so.6")
+        xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                              ctypes.c_int, ctypes.c_ulong]
+        xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                              ctypes.c_ulong]
+        xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                           ctypes.c_ulong]
+        self.xlib.XStringToKeysym.restype = ctypes.c_ulong
+        self.xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        d = self.xlib.XOpenDisplay(self.env["DISPLAY"].encode())
+        if not d:
+            raise Failure("cannot open the display")
+        for a in actions:
+            if isinstance(a, str):
+                code = self.xlib.XKeysymToKeycode(d, self.xlib.XStringToKeysym(a.encode()))
+                xtst.XTestFakeKeyEvent(d, code, 1, 0)
+                xtst.XTestFakeKeyEvent(d, code, 0, 0)
+            else:
+                xtst.XTestFakeMotionEvent(d, -1, int(a[0]), int(a[1]), 0)
+                xtst.XTestFakeButtonEvent(d, 1, 1, 0)
+                xtst.XTestFakeButtonEvent(d, 1, 0, 0)
+        self.xlib.XSync(d, 0)
+        self.xlib.XCloseDisplay(d)
 
     def windows(self):
         """Mapped top-level windows of some size, as {id: (x, y, width, height)}."""
@@ -235,14 +267,18 @@ class X:
 
     # The clipboard. xclip keeps serving what it was given until another
     # client takes the selection.
-    def set_clipboard(self, text):
-        run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(),
+    def set_clipboard(self, text, target=None):
+        """text (bytes as they stand, or a str in UTF-8) offered as target
+        alone, UTF8_STRING when none is named."""
+        data = text if isinstance(text, bytes) else text.encode()
+        run(["xclip", "-selection", "clipboard"] + (["-t", target] if target else []) + ["-i"],
+            input=data,
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def get_clipboard(self):
         r = run(["xclip", "-selection", "clipboard", "-o"], env=self.env,
                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        return r.stdout.decode("latin-1")
+        return r.stdout.decode("utf-8", "replace")
 
 
 class Image:
@@ -421,8 +457,9 @@ class Target(Layout):
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.lock.close()
 
-    def start(self, log):
+    def start(self, log, *arguments):
         args = [self.program] if self.kind == "linux" else ["wine", self.program]
+        args += arguments
         with open(log, "wb") as out:
             self.proc = subprocess.Popen(["timeout", "-k", "5", "120"] + args, env=self.env,
                                          stdout=out, stderr=out, start_new_session=True)
@@ -504,8 +541,23 @@ class Target(Layout):
 #                            announcement of the rows that changed
 #   ("reader-box", name)     About or Help opens as a modal dialog named by its
 #                            title, described by its other texts
+#   ("burst", actions, n)    the actions n times over, sent through XTest in
+#                            one go while the program is stopped: a button's
+#                            name clicks it (a pixel to the right every other
+#                            time), anything else is a key's name
+#   ("no-box",)              once the program has settled, no window is
+#                            open but the main one
+#   ("paste-as", field, data, target, keeps)
+#                            data (bytes) offered on the clipboard as target
+#                            alone and pasted into the field, which then holds
+#                            keeps (None: what it held before)
+#   ("paste-killed", field, size, piece, stall)
+#                            size bytes offered in pieces (INCR) of piece bytes
+#                            and pasted into the field; the clipboard's owner
+#                            stops after its stall-th piece and is killed
 # Every scenario ends by closing the main window, which must exit with 0. A
-# scenario may name the only targets it runs on, and a dpi for its X server.
+# scenario may name the only targets it runs on, a dpi for its X server and
+# the program's command-line arguments.
 
 ALL_ROWS = [("check", r) for r in range(8)]
 
@@ -686,10 +738,16 @@ def expected_texts(helper, steps):
                 text = "".join(c for c in text if c.isdigit())
             fields[fid] = text
             script.append("field %d %s" % (fid, text))
+        elif step[0] == "paste-as":
+            if step[4] is not None:
+                fields[step[1]] = step[4]
+                script.append("field %d %s" % (step[1], step[4]))
         elif step[0] in ("roll", "hold-space"):
             script.append("roll")
         elif step[0] == "heard-roll":
             script += ["roll", "show"]
+        elif step[0] == "burst":
+            script += ["roll"] * (step[1].count("Roll") * step[2])
         elif step[0] == "results":
             script.append("show")
     r = run([helper], input="\n".join(script) + "\n", stdout=subprocess.PIPE, text=True)
@@ -762,11 +820,46 @@ def do_box(t, name, close):
         raise Failure("a window opened after the %s box closed" % name)
 
 
-def run_scenario(t, helper, name, steps, trace, log):
+def settled_windows(t, quiet=1.5, timeout=20):
+    """The windows open once the set has not changed for quiet seconds."""
+    end = time.monotonic() + timeout
+    last, since = None, time.monotonic()
+    while time.monotonic() < end:
+        now = set(t.x.windows())
+        if now != last:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return now
+        time.sleep(0.1)
+    raise Failure("the program's windows kept changing for %d s" % timeout)
+
+
+def paste_killed(t, fid, size, piece, stall):
+    """A paste of size bytes from a clipboard owner that sends them in
+    pieces and stops after the stall-th: it is killed then, or 3 s after the
+    paste began if the program has stopped asking by then."""
+    if not CLIPBOARD_OWNER:
+        raise Failure("no clipboard owner helper (--owner)")
+    t.read_text(t.result(0))
+    owner = subprocess.Popen([CLIPBOARD_OWNER, "UTF8_STRING", str(piece), str(stall)],
+                             env=t.x.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    try:
+        owner.stdin.write(b"5" * size)
+        owner.stdin.close()
+        if owner.stdout.readline().strip() != b"owner":
+            raise Failure("the clipboard owner did not take the clipboard")
+        t.x.click(*t.field(fid), "Home", "shift+End", "ctrl+v")
+        select.select([owner.stdout], [], [], 3)
+    finally:
+        owner.kill()
+        owner.wait(5)
+
+
+def run_scenario(t, helper, name, steps, trace, log, arguments=()):
     expected = iter(expected_texts(helper, steps))
     shown = ["0"] * 8
     t0 = time.monotonic()
-    t.start(log)
+    t.start(log, *arguments)
     if trace:
         print("  %.2f s start, H %d A %d M %d" % (time.monotonic() - t0, t.H, t.A, t.M))
     for step in steps:
@@ -791,6 +884,29 @@ def run_scenario(t, helper, name, steps, trace, log):
             t.read_text(t.result(0))
             t.x.set_clipboard(step[2])
             t.x.click(*t.field(step[1]), "Home", "shift+End", "ctrl+v")
+        elif kind == "paste-as":
+            t.read_text(t.result(0))
+            t.x.set_clipboard(step[2], step[3])
+            t.x.click(*t.field(step[1]), "Home", "shift+End", "ctrl+v")
+        elif kind == "paste-killed":
+            paste_killed(t, *step[1:])
+        elif kind == "burst":
+            # The pointer a pixel to the right every other time, as a hand
+            # moves it: each click comes with a motion. The program is
+            # stopped meanwhile, as a busy one is: the whole burst waits for
+            # it at once, every click aimed at the main window.
+            actions = [(lambda x, y: (x + i % 2, y))(*t.button(a))
+                       if a in ("Roll", "About", "Help") else a
+                       for i in range(step[2]) for a in step[1]]
+            os.killpg(t.proc.pid, signal.SIGSTOP)
+            try:
+                t.x.burst(actions)
+            finally:
+                os.killpg(t.proc.pid, signal.SIGCONT)
+        elif kind == "no-box":
+            others = settled_windows(t) - {t.wid}
+            if others:
+                raise Failure("%d window(s) left open besides the main one" % len(others))
         elif kind == "field":
             got = t.read_text(t.field(step[1]), 3 if step[2] else 0.7) or ""
             if got != step[2]:
@@ -871,7 +987,12 @@ def run_scenario(t, helper, name, steps, trace, log):
         raise Failure("exit code %d after closing the main window, expected 0" % code)
 
 
-def main():
+# The clipboard owner helper of the "paste-killed" step (--owner).
+CLIPBOARD_OWNER = None
+
+
+def main(scenarios=SCENARIOS):
+    global CLIPBOARD_OWNER
     ap = argparse.ArgumentParser()
     ap.add_argument("--target", choices=["linux", "wine", "web"], required=True)
     ap.add_argument("--program", required=True, help="the program, or the page's folder")
@@ -881,7 +1002,9 @@ def main():
     ap.add_argument("--only", action="append",
                     help="run only scenarios whose name contains this (may be given again)")
     ap.add_argument("--trace", action="store_true", help="print the time of every step")
+    ap.add_argument("--owner", help="the clipboard owner helper, for pastes whose owner is killed")
     args = ap.parse_args()
+    CLIPBOARD_OWNER = args.owner and os.path.abspath(args.owner)
 
     if not os.path.exists(args.program):
         print("%s: %s not built" % (args.target, args.program))
@@ -908,10 +1031,10 @@ def main():
         else:
             t = WebPage(os.path.abspath(args.program))
         try:
-            for number, (name, steps, *only) in enumerate(SCENARIOS, 1):
+            for number, (name, steps, *only) in enumerate(scenarios, 1):
                 if args.only and not any(part in name for part in args.only):
                     continue
-                targets, dpi = (tuple(only) + (None, 96)[len(only):])
+                targets, dpi, arguments = (tuple(only) + (None, 96, ())[len(only):])
                 if targets and args.target not in targets:
                     continue
                 # A failed scenario leaves its screenshot and the program's output.
@@ -929,7 +1052,7 @@ def main():
                         dense = XServer("Xft.dpi: %d\n" % dpi, "2560x1600x24")
                         run_on = Target(args.target, t.program, dense, scale=dpi // 96)
                         run_on.reference = reference
-                    run_scenario(run_on, args.expect, name, steps, args.trace, log)
+                    run_scenario(run_on, args.expect, name, steps, args.trace, log, arguments)
                     print("PASS %s [%s] %.1f s" % (name, args.target, time.monotonic() - t0))
                     for path in (shot, log):
                         if os.path.exists(path):
