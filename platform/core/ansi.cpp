@@ -31,23 +31,25 @@ static int ByteFor(unsigned cp)
     return '?';
 }
 
-// Reads one code point; a malformed sequence counts as one byte of '?'.
+// Reads one code point; a malformed sequence counts as one byte of '?':
+// a stray continuation byte, a sequence cut short, one longer than its
+// value needs (C0 80 is no NUL), a surrogate, a value above U+10FFFF.
 static unsigned Decode(const unsigned char *s, int left, int *used)
 {
+    static const unsigned Least[5] = { 0, 0, 0x80, 0x800, 0x10000 };
     unsigned c = s[0];
     int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || n > left) {
-        *used = 1;
+    *used = 1;
+    if (n == 0 || n > left)
         return '?';
-    }
     unsigned cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
     for (int i = 1; i < n; i++) {
-        if ((s[i] & 0xC0) != 0x80) {
-            *used = 1;
+        if ((s[i] & 0xC0) != 0x80)
             return '?';
-        }
         cp = (cp << 6) | (s[i] & 0x3F);
     }
+    if (cp < Least[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        return '?';
     *used = n;
     return cp;
 }

@@ -1,9 +1,11 @@
 // The core's own arithmetic, where a slip would show only now and then:
 // regions against a picture of the same pixels, MulDiv's rounding, and the
-// ANSI code page with its best fit.
+// ANSI code page with its best fit and its reading of malformed UTF-8.
 #include "../../platform/core/core.h"
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
+#include <string.h>
 #include <utility>
 
 namespace {
@@ -111,6 +113,41 @@ TEST(CoreAnsi, Utf8BecomesTheAnsiCodePageWithBestFit)
     char back[16];
     Utf8FromAnsi("\x80\xE9", 2, back, sizeof back);
     EXPECT_STREQ(back, "\xE2\x82\xAC\xC3\xA9");
+}
+
+// Each byte of a malformed sequence reads as one '?', and decoding goes on
+// at the next byte; a well-formed character with no fit is one '?'.
+TEST(CoreAnsi, EveryMalformedByteIsOneQuestionMark)
+{
+    static const struct { const char *Utf8; int Length; const char *Ansi; } cases[] = {
+        { "\xC0\xB5\xC0\xB7", 4, "????" },       // overlong "57"
+        { "7\xC0\x80" "8", 4, "7??8" },              // overlong NUL
+        { "\xC1\xBF", 2, "??" },                    // overlong U+007F
+        { "\xE0\x80\xB7", 3, "???" },               // overlong, three bytes
+        { "\xE0\x9F\xBF", 3, "???" },               // overlong U+07FF
+        { "\xF0\x8F\xBF\xBF", 4, "????" },          // overlong U+FFFF
+        { "\xED\xA0\x80", 3, "???" },               // U+D800, a surrogate
+        { "\xED\xBF\xBF", 3, "???" },               // U+DFFF
+        { "\xF4\x90\x80\x80", 4, "????" },          // U+110000
+        { "\xF7\xBF\xBF\xBF", 4, "????" },          // U+1FFFFF
+        { "\xF8\x88\x80\x80\x80", 5, "?????" },     // the old five-byte form
+        { "\xFE\xFF", 2, "??" },
+        { "9\xE2\x82", 3, "9??" },                  // cut short at the end
+        { "\xE2\x82" "7", 3, "??7" },                // cut short before ASCII
+        { "\xF0\x9F\x98", 3, "???" },
+        { "\x80\xBF" "5", 3, "??5" },                // stray continuation bytes
+        { "\xC2\xA0", 2, "\xA0" },                  // the least two-byte value
+        { "\xED\x9F\xBF", 3, "?" },                 // U+D7FF, before the surrogates
+        { "\xEE\x80\x80", 3, "?" },                 // U+E000, after them
+        { "\xF0\x90\x80\x80", 4, "?" },             // U+10000
+        { "\xF4\x8F\xBF\xBF", 4, "?" },             // U+10FFFF, the greatest
+    };
+    for (const auto &c : cases) {
+        char ansi[16];
+        int n = AnsiFromUtf8(c.Utf8, c.Length, ansi, sizeof ansi);
+        EXPECT_STREQ(ansi, c.Ansi) << testing::PrintToString(std::string(c.Utf8, c.Length));
+        EXPECT_EQ(n, (int)strlen(c.Ansi));
+    }
 }
 
 } // namespace
