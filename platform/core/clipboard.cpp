@@ -4,7 +4,7 @@
 
 int CoreClipboardGet(char *ansi, int size)
 {
-    static char utf8[4 * 30000 + 4];
+    static char utf8[CORE_CLIPBOARD_UTF8];
     int n = BackendPaste(utf8, sizeof utf8);
     if (n < 0)
         return -1;

@@ -13,8 +13,6 @@ void CoreClipboardSet(const char *ansi, int length);
 #define DEFAULT_LIMIT 30000        // EM_GETLIMITTEXT of a new control
 #define MAX_LIMIT 0x7FFFFFFE       // what EM_LIMITTEXT 0 sets for a single-line control
 #define MARGIN 1                   // between the border and the text, on each side
-#define CLIPBOARD_FIRST_READ 4096
-#define CLIPBOARD_MAX_READ (1 << 26)
 
 struct EditState {
     char *Text;         // NUL-terminated, never null
@@ -325,30 +323,23 @@ static void SelectWordAt(EditState *s, int at)
 /* The clipboard */
 
 // The clipboard's text up to its first line break, which a single-line
-// control keeps; null when the clipboard holds no text. The buffer grows
-// until the line is whole.
+// control keeps; null when the clipboard holds no text. One read takes all
+// a paste can: asked again, the owner would have to send it all again.
 static char *ClipboardLine(int *length)
 {
-    for (int size = CLIPBOARD_FIRST_READ;; size *= 4) {
-        char *buffer = (char *)malloc((size_t)size);
-        if (!buffer)
-            return NULL;
-        int n = CoreClipboardGet(buffer, size);
-        if (n < 0) {
-            free(buffer);
-            return NULL;
-        }
-        if (n > size - 1)
-            n = size - 1;
-        int line = 0;
-        while (line < n && buffer[line] && buffer[line] != '\r' && buffer[line] != '\n')
-            line++;
-        if (line < n || n < size - 1 || size >= CLIPBOARD_MAX_READ) {
-            *length = line;
-            return buffer;
-        }
+    char *buffer = (char *)malloc(CORE_CLIPBOARD_UTF8);
+    if (!buffer)
+        return NULL;
+    int n = CoreClipboardGet(buffer, CORE_CLIPBOARD_UTF8);
+    if (n < 0) {
         free(buffer);
+        return NULL;
     }
+    int line = 0;
+    while (line < n && buffer[line] && buffer[line] != '\r' && buffer[line] != '\n')
+        line++;
+    *length = line;
+    return buffer;
 }
 
 static LRESULT OnCopy(EditState *s)

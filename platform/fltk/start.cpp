@@ -1,9 +1,7 @@
 // Start-up of the FLTK backend: the display, the fonts, the scale of the
-// screen; and waiting, waking, the clock and the clipboard.
+// screen; and waiting, waking and the clock.
 #include "fltk.h"
 
-#include <FL/Fl_Widget.H>
-#include <FL/Fl_Group.H>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <X11/XKBlib.h>
@@ -201,95 +199,4 @@ void BackendWait(int timeout)
         WakePending = 0;
     }
     EventPending = 0;
-}
-
-// The clipboard. A paste asks the clipboard's owner and waits for its
-// answer, which comes to a widget of no window.
-class PasteReceiver : public Fl_Widget {
-public:
-    int Waiting, Arrived;
-    char *Text;
-    int Length;
-    PasteReceiver() : Fl_Widget(0, 0, 0, 0), Waiting(0), Arrived(0), Text(NULL), Length(0) {}
-    void draw() override {}
-    int handle(int event) override
-    {
-        if (event != FL_PASTE || !Waiting)
-            return 0;
-        int length = Fl::event_length();
-        const char *text = Fl::event_text();
-        free(Text);
-        Text = (char *)malloc(length + 1);
-        if (Text) {
-            memcpy(Text, text ? text : "", length);
-            Text[length] = 0;
-            Length = length;
-            Arrived = 1;
-        }
-        return 1;
-    }
-};
-
-static PasteReceiver *Receiver;
-static Window CopyOwner;     // the toolkit's selection window, once we have copied
-
-static Atom ClipboardAtom(void)
-{
-    return XInternAtom(fl_display, "CLIPBOARD", False);
-}
-
-void BackendCopy(const char *text, int length)
-{
-    if (!text || length < 0)
-        return;
-    FltkStart();
-    Fl::copy(text, length, 1);
-    CopyOwner = XGetSelectionOwner(fl_display, ClipboardAtom());
-}
-
-int BackendPaste(char *text, int size)
-{
-    if (!text || size <= 0)
-        return -1;
-    FltkStart();
-    Window owner = XGetSelectionOwner(fl_display, ClipboardAtom());
-    if (owner == None)
-        return -1;
-    // Asking another client needs one of our windows to take the answer.
-    if (owner != CopyOwner && !Fl::first_window())
-        return -1;
-    if (!Receiver) {
-        Fl_Group *current = Fl_Group::current();
-        Fl_Group::current(NULL);
-        Receiver = new PasteReceiver;
-        Fl_Group::current(current);
-    }
-    // A wake pending would turn the waits below into a busy loop.
-    int woken = WakePending;
-    if (woken)
-        Fl::remove_idle(WakeIdle);
-    BackendSendPresents();
-    Receiver->Waiting = 1;
-    Receiver->Arrived = 0;
-    Fl::paste(*Receiver, 1);
-    unsigned start = BackendTime();
-    while (!Receiver->Arrived) {
-        unsigned gone = BackendTime() - start;
-        if (gone >= 1000)
-            break;
-        Fl::wait((1000 - gone) / 1000.0);
-    }
-    Receiver->Waiting = 0;
-    if (woken)
-        Fl::add_idle(WakeIdle);
-    if (!Receiver->Arrived)
-        return -1;
-    int n = Receiver->Length < size - 1 ? Receiver->Length : size - 1;
-    // Not in the middle of a character.
-    if (n < Receiver->Length)
-        while (n > 0 && ((unsigned char)Receiver->Text[n] & 0xC0) == 0x80)
-            n--;
-    memcpy(text, Receiver->Text, n);
-    text[n] = 0;
-    return n;
 }

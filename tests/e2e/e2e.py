@@ -551,10 +551,11 @@ class Target(Layout):
 #                            data (bytes) offered on the clipboard as target
 #                            alone and pasted into the field, which then holds
 #                            keeps (None: what it held before)
-#   ("paste-killed", field, size, piece, stall)
+#   ("paste-killed", field, size, piece, stall, keeps)
 #                            size bytes offered in pieces (INCR) of piece bytes
 #                            and pasted into the field; the clipboard's owner
-#                            stops after its stall-th piece and is killed
+#                            stops after its stall-th piece and is killed; the
+#                            field then holds keeps (None: what it held)
 # Every scenario ends by closing the main window, which must exit with 0. A
 # scenario may name the only targets it runs on, a dpi for its X server and
 # the program's command-line arguments.
@@ -738,10 +739,10 @@ def expected_texts(helper, steps):
                 text = "".join(c for c in text if c.isdigit())
             fields[fid] = text
             script.append("field %d %s" % (fid, text))
-        elif step[0] == "paste-as":
-            if step[4] is not None:
-                fields[step[1]] = step[4]
-                script.append("field %d %s" % (step[1], step[4]))
+        elif step[0] in ("paste-as", "paste-killed"):
+            if step[-1] is not None:
+                fields[step[1]] = step[-1]
+                script.append("field %d %s" % (step[1], step[-1]))
         elif step[0] in ("roll", "hold-space"):
             script.append("roll")
         elif step[0] == "heard-roll":
@@ -889,7 +890,7 @@ def run_scenario(t, helper, name, steps, trace, log, arguments=()):
             t.x.set_clipboard(step[2], step[3])
             t.x.click(*t.field(step[1]), "Home", "shift+End", "ctrl+v")
         elif kind == "paste-killed":
-            paste_killed(t, *step[1:])
+            paste_killed(t, *step[1:5])
         elif kind == "burst":
             # The pointer a pixel to the right every other time, as a hand
             # moves it: each click comes with a motion. The program is

@@ -94,6 +94,13 @@ static void SendPieces(Window requestor, Atom property, long piece, int stallAft
     XSelectInput(Dpy, requestor, NoEventMask);
 }
 
+// The requestor's window gone in the middle of a transfer: it wants no more.
+static int RequestorGone(Display *, XErrorEvent *)
+{
+    exit(0);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 4) {
@@ -110,6 +117,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "clipboard_owner: no display\n");
         return 1;
     }
+    XSetErrorHandler(RequestorGone);
     Clipboard = XInternAtom(Dpy, "CLIPBOARD", False);
     Targets = XInternAtom(Dpy, "TARGETS", False);
     Incr = XInternAtom(Dpy, "INCR", False);
