@@ -273,11 +273,21 @@ static BackendSurface *SurfaceOf(Fl_Window *window)
 }
 
 // The X window was mapped or unmapped. Unless we did it, the window manager
-// has restored or iconified it.
+// has restored or iconified it. With no window manager nothing iconifies a
+// window: one started or minimised as an icon is mapped as it stands, and
+// is shown, not minimised.
 static void Mapped(BackendSurface *s, int mapped)
 {
-    if (!s->shown() || !WindowManagerRunning())
+    if (!s->shown())
         return;
+    if (!WindowManagerRunning()) {
+        if (mapped && s->Minimized) {
+            s->Minimized = 0;
+            CoreMinimizeEvent(s->Hwnd, 0);
+            FltkEventQueued();
+        }
+        return;
+    }
     if (!mapped) {
         SetActive(s, 0);
         if (!s->Minimized) {

@@ -3,7 +3,8 @@
 step language of tests/e2e/e2e.py and on its X server without a window
 manager: pastes of 1 MiB and more, a clipboard owner killed in the middle
 of a paste, malformed UTF-8 and clipboards offered only as STRING or only as
-image/png, and bursts of input sent through XTest in one go.
+image/png, bursts of input sent through XTest in one go, and a start with
+-iconic that no window manager can honour.
 
   python3 tests/reliability/hostile.py --target linux --program build/ui/vaskerel \\
       --expect build/tests/e2e/e2e_expect --owner build/tests/reliability/clipboard_owner \\
@@ -74,6 +75,10 @@ SCENARIOS = [
      [("check", 0), ("burst", ["About", "Return", "Escape", "Roll"], 150), ("no-box",),
       ("results", None), ("roll",), ("results", None)],
      ("linux",)),
+    # Without a window manager X maps an iconic window as any other.
+    ("-iconic with no window manager: shown, painted, and a Roll",
+     [("check", 1), ("set", 111, "3"), ("roll",), ("results", None)],
+     ("linux",), 96, ("-iconic",)),
 ]
 
 if __name__ == "__main__":
