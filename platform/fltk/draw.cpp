@@ -9,7 +9,9 @@
 #include <X11/Xft/Xft.h>
 #include <fontconfig/fcfreetype.h>
 #include <fcntl.h>
+#include <errno.h>
 #include <limits.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <stdlib.h>
@@ -328,8 +330,17 @@ static XftFont *OpenSans(int size, FT_Face *own)
     return font;
 }
 
+// Without a face the program cannot show a text nor lay out its windows,
+// whose figures all come from the font: it says so and ends, as it does
+// without a display.
+__attribute__((noreturn)) static void NoFont(void)
+{
+    fprintf(stderr, "%s: cannot find a font to draw text with\n", program_invocation_short_name);
+    exit(1);
+}
+
 // One face for each size: Xft sets the size of a face it is given only
-// when the face is new to it.
+// when the face is new to it. Never null.
 static XftFont *FontAt(int size)
 {
     FltkStart();
@@ -341,7 +352,7 @@ static XftFont *FontAt(int size)
     FT_Face face;
     XftFont *font = OpenSans(size, &face);
     if (!font)
-        return NULL;
+        NoFont();
     OpenFont &slot = Fonts[FontsNext];
     FontsNext = (FontsNext + 1) % OPEN_FONTS;
     if (slot.Font)
@@ -385,7 +396,7 @@ void BackendText(BackendSurface *s, int x, int y, const char *text, int length, 
         return;
     FltkEnsureBuffer(s);
     XftFont *font = FontAt(DeviceFontSize(pixelSize));
-    if (!s->Buffer || !font)
+    if (!s->Buffer)
         return;
     // A change of drawable costs the server a new picture: only when needed.
     if (!TextDraw)
@@ -620,8 +631,6 @@ void BackendMeasureFont(int pixelSize, BackendFontMetrics *m)
         return;
     memset(m, 0, sizeof *m);
     XftFont *font = FontAt(pixelSize);
-    if (!font)
-        return;
     m->Height = font->ascent + font->descent;
     m->Descent = font->descent;
     m->Ascent = font->ascent;
@@ -643,8 +652,6 @@ int BackendTextWidth(int pixelSize, const char *text, int length)
     if (!text || length <= 0)
         return 0;
     XftFont *font = FontAt(pixelSize);
-    if (!font)
-        return 0;
     long width = 0;
     for (int i = 0; i < length;) {
         int n = PieceLength(text + i, length - i);
