@@ -34,7 +34,9 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
 }
 
 // wsprintfA: Windows' format language without floating point, at most
-// 1024 bytes of output including the NUL.
+// 1024 bytes of output including the NUL. A width or precision beyond what
+// fits is taken as the most that fits: the field is not cut before its
+// end, and no figure overflows.
 #define WSPRINTF_MAX 1024
 
 struct Out {
@@ -48,27 +50,51 @@ static void Put(Out *out, char c)
         out->Buffer[out->Length++] = c;
 }
 
+static void PutCopies(Out *out, char c, int count)
+{
+    while (count-- > 0)
+        Put(out, c);
+}
+
+// A width or precision of the format, at most WSPRINTF_MAX - 1.
+static int ReadFigure(const char **p)
+{
+    int figure = 0;
+    for (; **p >= '0' && **p <= '9'; (*p)++)
+        if (figure < WSPRINTF_MAX - 1)
+            figure = figure * 10 + (**p - '0');
+    return figure < WSPRINTF_MAX - 1 ? figure : WSPRINTF_MAX - 1;
+}
+
+// An integer: its sign or 0x prefix, zeros up to the precision, its
+// digits, padded to the width; zero padding goes after the sign or prefix.
+static void PutNumber(Out *out, const char *prefix, int zeros, const char *digits, int count,
+                      int width, int left, char pad)
+{
+    int length = (int)strlen(prefix) + zeros + count;
+    int fill = width > length ? width - length : 0;
+    if (!left && pad == ' ')
+        PutCopies(out, ' ', fill);
+    for (; *prefix; prefix++)
+        Put(out, *prefix);
+    if (!left && pad == '0')
+        PutCopies(out, '0', fill);
+    PutCopies(out, '0', zeros);
+    for (int i = 0; i < count; i++)
+        Put(out, digits[i]);
+    if (left)
+        PutCopies(out, ' ', fill);
+}
+
 static void PutPadded(Out *out, const char *text, int length, int width, int left, char pad)
 {
     int fill = width > length ? width - length : 0;
-    if (!left) {
-        // zero padding goes after a sign or a 0x prefix
-        if (pad == '0' && length > 0 && (text[0] == '-')) {
-            Put(out, *text++);
-            length--;
-        } else if (pad == '0' && length > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-            Put(out, *text++);
-            Put(out, *text++);
-            length -= 2;
-        }
-        while (fill-- > 0)
-            Put(out, pad);
-    }
+    if (!left)
+        PutCopies(out, pad, fill);
     for (int i = 0; i < length; i++)
         Put(out, text[i]);
     if (left)
-        while (fill-- > 0)
-            Put(out, ' ');
+        PutCopies(out, ' ', fill);
 }
 
 int WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...)
@@ -93,17 +119,13 @@ int WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...)
             else
                 break;
         }
-        while (*p >= '0' && *p <= '9')
-            width = width * 10 + (*p++ - '0');
+        width = ReadFigure(&p);
         if (*p == '.') {
-            precision = 0;
-            for (p++; *p >= '0' && *p <= '9'; p++)
-                precision = precision * 10 + (*p - '0');
+            p++;
+            precision = ReadFigure(&p);
         }
         while (*p == 'l' || *p == 'h')
             p++;
-        char digits[40];
-        int n = 0;
         char pad = zero && !left ? '0' : ' ';
         switch (*p) {
         case '%':
@@ -139,23 +161,22 @@ int WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...)
             }
             unsigned base = (*p == 'x' || *p == 'X') ? 16 : 10;
             const char *set = *p == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
-            char rev[16];
-            int r = 0;
+            char digits[16];
+            int r = (int)sizeof digits;
             do {
-                rev[r++] = set[v % base];
+                digits[--r] = set[v % base];
                 v /= base;
             } while (v);
+            char prefix[3] = { 0, 0, 0 };
             if (negative)
-                digits[n++] = '-';
-            if (alt && base == 16) {
-                digits[n++] = '0';
-                digits[n++] = *p;
+                prefix[0] = '-';
+            else if (alt && base == 16) {
+                prefix[0] = '0';
+                prefix[1] = *p;
             }
-            for (int z = r; z < precision; z++)
-                digits[n++] = '0';
-            while (r)
-                digits[n++] = rev[--r];
-            PutPadded(&out, digits, n, width, left, precision >= 0 ? ' ' : pad);
+            int count = (int)sizeof digits - r;
+            PutNumber(&out, prefix, precision > count ? precision - count : 0, digits + r, count,
+                      width, left, precision >= 0 ? ' ' : pad);
             break;
         }
         default:

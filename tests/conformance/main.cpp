@@ -4,7 +4,7 @@
 int main()
 {
     static const TestCase *const groups[] = {
-        WindowTests, PaintTests, EditTests, ButtonTests, DialogTests, NULL
+        WindowTests, PaintTests, EditTests, ButtonTests, DialogTests, TextTests, NULL
     };
     return RunTests(groups);
 }

@@ -35,5 +35,6 @@ extern const TestCase PaintTests[];
 extern const TestCase EditTests[];
 extern const TestCase ButtonTests[];
 extern const TestCase DialogTests[];
+extern const TestCase TextTests[];
 
 #endif

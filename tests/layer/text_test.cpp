@@ -3,6 +3,7 @@
 #include <layer_test.h>
 #include <gtest/gtest.h>
 #include <string.h>
+#include <string>
 
 namespace {
 
@@ -75,6 +76,37 @@ TEST(WsprintfLimit, OutputStopsAt1024Bytes)
     int length = wsprintfA(buffer, "%s", text);
     EXPECT_EQ(length, 1023);
     EXPECT_EQ(strlen(buffer), 1023u);
+}
+
+// Figures past 32 bits take the most that fits, as smaller ones past the
+// limit do (conformance's text tests, which Wine passes too); a negative
+// number's sign is not one of its precision's digits.
+TEST(WsprintfLimit, FiguresBeyondAnIntTakeTheMostThatFits)
+{
+    static const struct {
+        const char *Format;
+        int Number;
+        const char *Head;
+        char Fill;
+        int Count;
+        const char *Tail;
+    } cases[] = {
+        { "%4294967297d|", 7, "", ' ', 1022, "7" },
+        { "%-99999999999999999999d|", 7, "7", ' ', 1022, "" },
+        { "%.4294967297d|", 7, "", '0', 1022, "7" },
+        { "%.60d|", -7, "-", '0', 59, "7|" },
+    };
+    for (const auto &c : cases) {
+        static char buffer[2048];
+        std::string want = std::string(c.Head) + std::string(c.Count, c.Fill) + c.Tail;
+        memset(buffer, '~', sizeof buffer);
+        int length = wsprintfA(buffer, c.Format, c.Number);
+        EXPECT_EQ(std::string(buffer), want) << c.Format;
+        EXPECT_EQ(length, (int)want.size()) << c.Format;
+    }
+    static char buffer[2048];
+    EXPECT_EQ(wsprintfA(buffer, "%.2147483648s|", "abc"), 4);
+    EXPECT_STREQ(buffer, "abc|");
 }
 
 // A window of the test's own class with an EDIT child.
