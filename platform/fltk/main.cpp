@@ -17,16 +17,20 @@ int main(int argc, char **argv)
     char *commandLine = (char *)malloc(size);
     if (!commandLine)
         return 1;
-    commandLine[0] = 0;
+    // One pass, each argument copied at the end of the last.
+    char *end = commandLine;
     for (int i = 1; i < argc; i++) {
         if (!strcmp(argv[i], "-iconic")) {
             show = SW_SHOWMINIMIZED;
             continue;
         }
-        if (commandLine[0])
-            strcat(commandLine, " ");
-        strcat(commandLine, argv[i]);
+        if (end > commandLine)
+            *end++ = ' ';
+        size_t length = strlen(argv[i]);
+        memcpy(end, argv[i], length);
+        end += length;
     }
+    *end = 0;
     if (!BackendStart()) {
         free(commandLine);
         return 1;
