@@ -71,7 +71,7 @@ fuzz: test-deps
 
 # Every benchmark, printed as tables (bench/run.sh, and bench/web.py for the page).
 bench: test-deps build
-	cmake --build --preset default -j $(JOBS) --target vaskerel_benchbuild bare_window startup_bench
+	cmake --build --preset default -j $(JOBS) --target vaskerel_benchbuild vaskerel_benchbuild_plain bare_window startup_bench
 	sh bench/run.sh build
 	python3 bench/web.py build/web
 

@@ -24,3 +24,7 @@ echo "## Linux program (benchmark build, in Xvfb)"
 sh "$here/../tools/with-xvfb.sh" sh "$here/startup.sh" "$bench" 61
 echo
 sh "$here/../tools/with-xvfb.sh" sh "$here/roll_bench.sh" "$bench/vaskerel_benchbuild" 50
+
+echo
+echo "## The accessibility bridge (benchmark build with and without it, in Xvfb)"
+sh "$here/../tools/with-xvfb.sh" sh "$here/access.sh" "$bench" 31

@@ -4,11 +4,15 @@
 // it, and a Roll's result boxes after the main window.
 //   startup  - when the program first waits with a top-level window shown,
 //              print its client size and the monotonic time, then exit;
+//   startup:MS - the same, but go on for MS milliseconds more before the
+//              exit, so that the peak memory holds what the program does
+//              after its first paint (its look for an assistive technology);
 //   roll:N   - print the font metrics then, and for each button click that
 //              reaches a top-level window the time from the click to the end
 //              of the paints that follow; exit after N.
 #include "../core/core.h"
 
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -42,6 +46,12 @@ static void Entered(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int f
 }
 
 static HWND Shown;   // the top-level window once it has been on the screen
+static int Painted;
+
+static void Quit(int)
+{
+    _exit(0);
+}
 
 static void Presented(HWND top)
 {
@@ -56,12 +66,20 @@ static void Idle(void)
     // The paint is over when the screen shows it.
     BackendFlush();
     long long now = MonotonicNs();
-    if (strcmp(Mode(), "startup") == 0) {
+    if (strncmp(Mode(), "startup", 7) == 0) {
+        if (Painted)
+            return;
         RECT client;
         GetClientRect(Shown, &client);
         printf("client %d %d\npainted %lld\n", (int)client.right, (int)client.bottom, now);
         fflush(stdout);
-        _exit(0);
+        int more = Mode()[7] == ':' ? atoi(Mode() + 8) : 0;
+        if (more <= 0)
+            _exit(0);
+        Painted = 1;
+        signal(SIGALRM, Quit);
+        ualarm((useconds_t)more * 1000, 0);
+        return;
     }
     if (!MetricsShown) {
         // The layout is a formula in these: the driver places its clicks by them.
