@@ -181,15 +181,7 @@ def print_tree(o, depth=0, out=sys.stdout):
 def expected_extents(t):
     """Every control's place on the screen, by the layout formulas, from
     the origin and H, A and M found in the picture."""
-    H, A, M = t.H, t.A, t.M
-    rows = e2e.ANNOUNCED_ROWS
-    places = {"Roll": (0, 9 * H, 4 * M, H + 5), "About": (4 * M + 5, 9 * H, 5 * M, H + 5),
-              "Help": (9 * M + 10, 9 * H, 4 * M, H + 5),
-              "custom die sides": (M + 35, 7 * H, 2 * M - 5, H)}
-    for k, row in enumerate(rows):
-        places[row] = (0, k * H, 15, 15)
-        places[row + " count"] = (20, k * H, M, H)
-        places[row + " results"] = (5 * M + 20, k * H, 37 * A, H)
+    places = e2e.web.control_places(t.H, t.A, t.M)
     return {name: (t.ox + x, t.oy + y, w, h) for name, (x, y, w, h) in places.items()}
 
 

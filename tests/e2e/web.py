@@ -35,6 +35,19 @@ def poll(what, fn, timeout, interval=0.05):
         time.sleep(interval)
 
 
+def control_places(H, A, M):
+    """Every control of the main window by its accessible name: (x, y,
+    width, height) in the client area, by the layout formulas."""
+    places = {"Roll": (0, 9 * H, 4 * M, H + 5), "About": (4 * M + 5, 9 * H, 5 * M, H + 5),
+              "Help": (9 * M + 10, 9 * H, 4 * M, H + 5),
+              "custom die sides": (M + 35, 7 * H, 2 * M - 5, H)}
+    for k, row in enumerate(["d4", "d6", "d8", "d10", "d12", "d20", "d100", "custom die"]):
+        places[row] = (0, k * H, 15, 15)
+        places[row + " count"] = (20, k * H, M, H)
+        places[row + " results"] = (5 * M + 20, k * H, 37 * A, H)
+    return places
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -335,14 +348,7 @@ class WebTarget:
             return None
         _, _, M, H = controls["d4 count"]
         A = controls["d4 results"][2] // 37
-        rows = ["d4", "d6", "d8", "d10", "d12", "d20", "d100", "custom die"]
-        want = {"Roll": (0, 9 * H, 4 * M, H + 5), "About": (4 * M + 5, 9 * H, 5 * M, H + 5),
-                "Help": (9 * M + 10, 9 * H, 4 * M, H + 5),
-                "custom die sides": (M + 35, 7 * H, 2 * M - 5, H)}
-        for k, row in enumerate(rows):
-            want[row] = (0, k * H, 15, 15)
-            want[row + " count"] = (20, k * H, M, H)
-            want[row + " results"] = (5 * M + 20, k * H, 37 * A, H)
+        want = control_places(H, A, M)
         bad = ["%s at %s, expected %s" % (n, controls.get(n), g) for n, g in want.items()
                if controls.get(n) != g]
         if bad:
