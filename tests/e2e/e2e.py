@@ -59,7 +59,19 @@ WINE_PREFIX_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)),
 Failure = web.Failure
 
 
-def run(args, timeout=10, **kw):
+# How long to wait for what the program does in answer to a step: a
+# window, a paint, a box opening or closing, a copy, the program's end.
+# Each wait ends as soon as its event comes, so only a failing run waits
+# this long. Under Wine a box opens within 0.15 s, closes in 2.1 s (Wine
+# waits 2 s for a window manager that is not there) and the program starts
+# in 0.25 s; the first start in a new prefix takes 1.1 s, the prefix itself
+# 15 to 20 s, and a first test run, whose order CTest has no times for yet,
+# runs the suite beside the page's Chromium tests. On two loaded cores a
+# step can take many times its usual time, so the bound is far above it.
+EVENT_WAIT = 60
+
+
+def run(args, timeout=30, **kw):
     return subprocess.run(args, timeout=timeout, **kw)
 
 
@@ -139,7 +151,7 @@ class X:
         self.xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
 
-    def tool(self, *args, timeout=10):
+    def tool(self, *args, timeout=30):
         r = run(["xdotool"] + [str(a) for a in args], timeout=timeout, env=self.env,
                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         return r.stdout
@@ -408,7 +420,7 @@ class Layout:
         x, y = self.at(5 * self.M + 20, row * self.H + self.H // 2)
         return x + self.scale, x + self.scale * (37 * self.A - 1) - 1, y
 
-    def read_text(self, at, timeout=3):
+    def read_text(self, at, timeout=EVENT_WAIT):
         """The text of an edit control, as a user would copy it; None if
         nothing was copied."""
         self.x.set_clipboard(SENTINEL)
@@ -463,10 +475,11 @@ class Target(Layout):
         with open(log, "wb") as out:
             self.proc = subprocess.Popen(["timeout", "-k", "5", "120"] + args, env=self.env,
                                          stdout=out, stderr=out, start_new_session=True)
-        self.wid = poll("the main window", self.main_window, 60)
+        self.wid = poll("the main window", self.main_window, EVENT_WAIT)
         gx, gy, gw, gh = self.x.geometry(self.wid)[:4]
         self.layout = poll("a first paint laid out by the formulas",
-                           lambda: find_layout(Image(self.x.snap(self.wid)), self.scale), 20)
+                           lambda: find_layout(Image(self.x.snap(self.wid)), self.scale),
+                           EVENT_WAIT)
         ox, oy, self.H, self.A, self.M = self.layout
         self.ox, self.oy = gx + ox, gy + oy     # client origin on the screen
         self.size = (gw, gh)
@@ -500,7 +513,7 @@ class Target(Layout):
         """Closes the main window as a window manager would; the exit code."""
         self.x.close_window(self.wid)
         try:
-            self.proc.wait(10)
+            self.proc.wait(EVENT_WAIT)
         except subprocess.TimeoutExpired:
             raise Failure("the program did not end after its window was closed")
         return self.proc.returncode
@@ -760,7 +773,7 @@ def expected_texts(helper, steps):
 def read_results(t, expected):
     """Reads the eight result boxes until they show expected or time runs out."""
     seen = [None] * 8
-    end = time.monotonic() + 6
+    end = time.monotonic() + EVENT_WAIT
     while True:
         for row in range(8):
             if seen[row] != expected[row]:
@@ -778,7 +791,7 @@ def do_box(t, name, close):
         return fresh or None
 
     t.x.click(*t.button(name))
-    boxes = poll("the %s box" % name, new_box, 10)
+    boxes = poll("the %s box" % name, new_box, EVENT_WAIT)
     if len(boxes) != 1:
         raise Failure("%s opened %d windows" % (name, len(boxes)))
     (bid, (bx, by, bw, bh)), = boxes.items()
@@ -816,7 +829,7 @@ def do_box(t, name, close):
         t.x.move(bx + bw // 2, by + bh // 3)
         t.x.keys("Return" if close == "enter" else "Escape")
     poll("the %s box to close on %s" % (name, close),
-         lambda: None if bid in t.x.windows() else True, 5)
+         lambda: None if bid in t.x.windows() else True, EVENT_WAIT)
     if poll_nothing(lambda: {w for w in t.x.windows() if w not in before}):
         raise Failure("a window opened after the %s box closed" % name)
 
@@ -909,7 +922,7 @@ def run_scenario(t, helper, name, steps, trace, log, arguments=()):
             if others:
                 raise Failure("%d window(s) left open besides the main one" % len(others))
         elif kind == "field":
-            got = t.read_text(t.field(step[1]), 3 if step[2] else 0.7) or ""
+            got = t.read_text(t.field(step[1]), EVENT_WAIT if step[2] else 0.7) or ""
             if got != step[2]:
                 raise Failure("field %d: expected %r, read %r" % (step[1], step[2], got))
         elif kind == "roll":
