@@ -17,6 +17,6 @@ for target in $build/*_fuzz; do
         -print_final_stats=1 -artifact_prefix=$build/ \
         $build/corpus/$name fuzz/corpus/$name 2>&1 |
         grep -E '^(stat::|Done|==[0-9]+==|SUMMARY)|ERROR|runtime error' || true
-    [ -z "$(ls $build/crash-* $build/leak-* $build/timeout-* 2>/dev/null)" ] ||
+    [ -z "$(ls $build/crash-* $build/leak-* $build/timeout-* $build/oom-* 2>/dev/null)" ] ||
         { echo "fuzz: $name left a failing input in $build" >&2; exit 1; }
 done
