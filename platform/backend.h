@@ -156,8 +156,10 @@ enum {
     ACCESS_LIVE = 1 << 13     // its changes are announced
 };
 enum { ACCESS_ACTION_CLICK = 1, ACCESS_ACTION_FOCUS = 2, ACCESS_ACTION_EDIT = 4 };
-// What changed: the window was created or is being destroyed, its text,
-// one of its states (the detail), its caret or selection, its place.
+// What changed: the window was created or is being destroyed, its text
+// (or a live field's, given again after the program marked its place to be
+// painted: news even when it is the same), one of its states (the detail),
+// its caret or selection, its place.
 enum { ACCESS_CREATED, ACCESS_DESTROYED, ACCESS_TEXT, ACCESS_STATE, ACCESS_SELECTION, ACCESS_PLACE };
 // False while no assistive technology can be listening: the core then
 // tells the backend nothing.

@@ -27,6 +27,10 @@ static unsigned NextId;
 // A live field's first text, shown with the window, is no news: only the
 // fields that were on the screen when the program last waited are heard.
 static unsigned char Seen[CORE_MAX_WINDOWS];
+// Live fields whose place their parent has marked to be painted again
+// (InvalidateRect): the text they are given next is news even when it is
+// the text they had, as a die rolled again to the same value.
+static unsigned char Marked[CORE_MAX_WINDOWS];
 static char Announcement[ANNOUNCE_MAX];
 static int AnnouncementLength;
 static HWND AnnouncementTop;
@@ -404,6 +408,24 @@ void CoreAccessEdit(HWND hwnd, int start, int end, const char *utf8)
 
 /* Telling the backend */
 
+void CoreAccessInvalidated(HWND parent, const RECT *rect)
+{
+    if (!BackendAccessActive())
+        return;
+    for (int i = 0; i < CORE_MAX_WINDOWS; i++) {
+        HWND w = CoreWindow(CoreWindowAt(i));
+        const ACCESSIBLENAME *entry = w && w->Parent == parent ? TableEntry(w) : NULL;
+        RECT overlap;
+        if (entry && entry->Announced && (!rect || IntersectRectangles(&overlap, rect, &w->Window)))
+            Marked[i] = 1;
+    }
+}
+
+int CoreAccessMarked(HWND hwnd)
+{
+    return Marked[CoreWindowIndex(hwnd)];
+}
+
 static void AddToAnnouncement(HWND hwnd, const ACCESSIBLENAME *entry)
 {
     HWND top = CoreTopLevel(hwnd);
@@ -440,6 +462,8 @@ void CoreAccessChanged(HWND hwnd, int what, int detail)
         const ACCESSIBLENAME *entry = what == ACCESS_TEXT ? TableEntry(hwnd) : NULL;
         if (entry && entry->Announced && Seen[CoreWindowIndex(hwnd)])
             AddToAnnouncement(hwnd, entry);
+        if (what == ACCESS_TEXT)
+            Marked[CoreWindowIndex(hwnd)] = 0;
         BackendAccessChanged(hwnd, what, detail);
     }
     if (what == ACCESS_DESTROYED) {
@@ -447,6 +471,7 @@ void CoreAccessChanged(HWND hwnd, int what, int detail)
             AnnouncementTop = NULL, AnnouncementLength = 0;
         Ids[CoreWindowIndex(hwnd)] = 0;
         Seen[CoreWindowIndex(hwnd)] = 0;
+        Marked[CoreWindowIndex(hwnd)] = 0;
     }
 }
 
@@ -459,6 +484,7 @@ void CoreAccessFlush(void)
     for (int i = 0; i < CORE_MAX_WINDOWS; i++) {
         HWND w = CoreWindow(CoreWindowAt(i));
         Seen[i] = w && CoreIsVisible(w) && !IsMinimized(w);
+        Marked[i] = 0;
     }
     if (!AnnouncementLength)
         return;

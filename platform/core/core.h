@@ -120,6 +120,8 @@ extern int CoreNativeFromUser;      // the change being made is the native contr
 // assistive technology may see; the buttons' and fields' own state.
 void CoreAccessChanged(HWND hwnd, int what, int detail);
 void CoreAccessFlush(void);          // the program is about to wait
+void CoreAccessInvalidated(HWND parent, const RECT *rect);   // InvalidateRect on parent
+int CoreAccessMarked(HWND hwnd);    // a live field whose next text is news
 int CoreButtonChecked(HWND hwnd);
 void CoreEditSelection(HWND hwnd, int *anchor, int *caret);
 

@@ -54,6 +54,7 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT *rect, BOOL erase)
         return FALSE;
     if (CoreHook.Invalidated)
         CoreHook.Invalidated(hwnd, rect, erase);
+    CoreAccessInvalidated(hwnd, rect);
     CoreInvalidate(hwnd, rect, erase, FALSE, TRUE);
     BackendWake();
     return TRUE;

@@ -128,7 +128,7 @@ void CoreSetWindowText(HWND hwnd, const char *text, int length)
     memmove(hwnd->Text, text, (size_t)length);
     hwnd->Text[length] = 0;
     hwnd->TextLength = length;
-    if (!same)
+    if (!same || CoreAccessMarked(hwnd))
         CoreAccessChanged(hwnd, ACCESS_TEXT, 0);
 }
 

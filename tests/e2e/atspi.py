@@ -226,10 +226,10 @@ def do_action(r, o):
         raise Failure("%r: no click action" % o.name)
 
 
-def action_roll(r, frame, helper, steps, shown):
+def action_roll(r, frame, helper, steps, shown, rolled):
     """Roll by its action: the values the engine gives, a text-changed
     event for each row that changed and none for the others, one
-    announcement."""
+    announcement of the rows rolled."""
     want = e2e.expected_texts(helper, steps)[-1]
     del r.heard[:]
     do_action(r, named(frame, "Roll"))
@@ -241,8 +241,7 @@ def action_roll(r, frame, helper, steps, shown):
     inserted = [(name, text) for kind, name, _, text in r.heard if kind == "object:text-changed:insert"]
     if inserted != [(n, want[e2e.ANNOUNCED_ROWS.index(n[:-8])]) for n in changed]:
         raise Failure("text inserted %s, expected the new texts of %s" % (inserted, changed))
-    said = "; ".join("%s: %s" % (row, want[k].replace(",", ", "))
-                     for k, row in enumerate(e2e.ANNOUNCED_ROWS) if want[k] != shown[k])
+    said = "; ".join("%s: %s" % (e2e.ANNOUNCED_ROWS[k], want[k].replace(",", ", ")) for k in rolled)
     announced = [(text, level) for kind, _, level, text in r.heard if kind.startswith("object:announcement")]
     if announced != [(said, 1)]:
         raise Failure("announced %s, expected once, politely, %r" % (announced, said))
@@ -328,7 +327,7 @@ def reader_scenario(args, xs):
             raise Failure("no state-changed:checked from d6: %s" % r.heard)
 
         steps = [("check", 1), ("set", 111, "3"), ("roll",), ("results", None)]
-        shown = action_roll(r, frame, args.expect, steps, ["0"] * 8)
+        shown = action_roll(r, frame, args.expect, steps, ["0"] * 8, [1])
         # A real click continues the same sequence, and the action after it.
         steps += [("roll",), ("results", None)]
         want = e2e.expected_texts(args.expect, steps)[-1]
@@ -338,7 +337,7 @@ def reader_scenario(args, xs):
             raise Failure("after a real click the boxes read %s, expected %s" % (got, want))
         steps += [("roll",), ("results", None)]
         r.pump(0.5)
-        action_roll(r, frame, args.expect, steps, want)
+        action_roll(r, frame, args.expect, steps, want, [1])
 
         box, ok = read_box(r, app, "About", "ABOUTBOX")
         box_path = box.path

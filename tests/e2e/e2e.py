@@ -551,7 +551,7 @@ class Target(Layout):
 #                            readers, the result boxes read-only
 #   ("tab-order",)           Tab visits the controls row by row, then the buttons
 #   ("heard-roll",)          click Roll: the results, and one polite
-#                            announcement of the rows that changed
+#                            announcement of the rows rolled
 #   ("reader-box", name)     About or Help opens as a modal dialog named by its
 #                            title, described by its other texts
 #   ("burst", actions, n)    the actions n times over, sent through XTest in
@@ -633,11 +633,13 @@ SCENARIOS = [
       ("paste", 117, "99" + "x" * 3998), ("field", 117, "99"),
       ("roll",), ("results", None)]),
     # What a screen reader finds in the page, from the program's table of
-    # names; the announcements of two Rolls, the second changing one row.
+    # names; the announcements of Rolls, the last two of a one-sided custom
+    # die, whose "1" is heard again though its box's text stays the same.
     ("screen reader: roles and names, Tab order row by row, one announcement per Roll, "
      "the boxes as dialogs",
      [("reader-tree",), ("tab-order",), ("check", 1), ("set", 111, "3"), ("check", 5),
       ("heard-roll",), ("check", 5), ("heard-roll",),
+      ("check", 1), ("check", 7), ("set", IDC_SIDES_CUSTOM, "1"), ("heard-roll",), ("heard-roll",),
       ("reader-box", "About"), ("reader-box", "Help")],
      ("web",)),
     # The page follows the browser's convention: Tab moves among its controls.
@@ -871,7 +873,7 @@ def paste_killed(t, fid, size, piece, stall):
 
 def run_scenario(t, helper, name, steps, trace, log, arguments=()):
     expected = iter(expected_texts(helper, steps))
-    shown = ["0"] * 8
+    shown, ticked = ["0"] * 8, set()
     t0 = time.monotonic()
     t.start(log, *arguments)
     if trace:
@@ -883,6 +885,7 @@ def run_scenario(t, helper, name, steps, trace, log, arguments=()):
             sys.stdout.flush()
         if kind == "check":
             t.x.click(*t.checkbox(step[1]))
+            ticked ^= {step[1]}
         elif kind == "type":
             t.x.click(*t.field(step[1]), "End")
             t.x.type(step[2])
@@ -968,8 +971,9 @@ def run_scenario(t, helper, name, steps, trace, log, arguments=()):
             got = read_results(t, want)
             if got != want:
                 raise Failure("result boxes %s, expected %s" % (got, want))
+            # Every row rolled is news, the same values again included.
             said = "; ".join("%s: %s" % (ANNOUNCED_ROWS[r], want[r].replace(",", ", "))
-                             for r in range(8) if want[r] != shown[r])
+                             for r in sorted(ticked))
             if heard != [("polite", said)]:
                 raise Failure("a Roll was announced as %s, expected once, politely, %r" % (heard, said))
             shown = want
