@@ -3,7 +3,6 @@
 // notifications and let the mouse through to their parent.
 #include "core.h"
 
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -212,7 +211,7 @@ static LRESULT OnNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam)
     char ordinal[8];
     if (cs && cs->lpszName && IS_INTRESOURCE(cs->lpszName)) {
         named = *cs;
-        snprintf(ordinal, sizeof ordinal, "#%u", (unsigned)LOWORD(cs->lpszName));
+        wsprintfA(ordinal, "#%u", (unsigned)LOWORD(cs->lpszName));
         named.lpszName = ordinal;
         lParam = (LPARAM)&named;
     }
