@@ -12,6 +12,7 @@ struct RecordedMessage {
     unsigned flags;
     WPARAM wParam;
     LPARAM lParam;
+    MessageContents contents;
 };
 
 // A procedure of the tests running: whether it is inside DefWindowProcA or
@@ -93,6 +94,56 @@ static LRESULT CALLBACK RetrieveHookProc(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(RetrieveHook, code, wParam, lParam);
 }
 
+bool HasContents(UINT message)
+{
+    return message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED ||
+           message == WM_STYLECHANGING || message == WM_STYLECHANGED || message == WM_NCCALCSIZE;
+}
+
+static void KeepContents(UINT message, LPARAM lParam, MessageContents *contents)
+{
+    memset(contents, 0, sizeof *contents);
+    if (!lParam)
+        return;
+    if (message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED)
+        contents->pos = *(const WINDOWPOS *)lParam;
+    else if (message == WM_STYLECHANGING || message == WM_STYLECHANGED)
+        contents->style = *(const STYLESTRUCT *)lParam;
+    else if (message == WM_NCCALCSIZE)
+        contents->rect = *(const RECT *)lParam;   // rgrc[0] of NCCALCSIZE_PARAMS too
+}
+
+static bool SameContents(UINT message, const void *expected, const MessageContents *got)
+{
+    if (message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED) {
+        const WINDOWPOS *e = (const WINDOWPOS *)expected;
+        return e->hwnd == got->pos.hwnd && e->hwndInsertAfter == got->pos.hwndInsertAfter &&
+               e->x == got->pos.x && e->y == got->pos.y && e->cx == got->pos.cx &&
+               e->cy == got->pos.cy && e->flags == got->pos.flags;
+    }
+    if (message == WM_STYLECHANGING || message == WM_STYLECHANGED) {
+        const STYLESTRUCT *e = (const STYLESTRUCT *)expected;
+        return e->styleOld == got->style.styleOld && e->styleNew == got->style.styleNew;
+    }
+    const RECT *e = (const RECT *)expected;
+    return e->left == got->rect.left && e->top == got->rect.top && e->right == got->rect.right &&
+           e->bottom == got->rect.bottom;
+}
+
+static void PrintContents(UINT message, const MessageContents *c)
+{
+    if (message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED)
+        printf(" pos (%p after %p, %d,%d %dx%d, flags 0x%x)", (void *)c->pos.hwnd,
+               (void *)c->pos.hwndInsertAfter, c->pos.x, c->pos.y, c->pos.cx, c->pos.cy,
+               c->pos.flags);
+    else if (message == WM_STYLECHANGING || message == WM_STYLECHANGED)
+        printf(" style 0x%lx to 0x%lx", (unsigned long)c->style.styleOld,
+               (unsigned long)c->style.styleNew);
+    else if (message == WM_NCCALCSIZE)
+        printf(" rect (%ld,%ld)-(%ld,%ld)", (long)c->rect.left, (long)c->rect.top,
+               (long)c->rect.right, (long)c->rect.bottom);
+}
+
 static void Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     bool posted = LastRetrievedPending && LastRetrieved.hwnd == hwnd &&
@@ -125,6 +176,7 @@ static void Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     Recorded[RecordedCount].flags = flags;
     Recorded[RecordedCount].wParam = wParam;
     Recorded[RecordedCount].lParam = lParam;
+    KeepContents(message, lParam, &Recorded[RecordedCount].contents);
     RecordedCount++;
 }
 
@@ -303,7 +355,8 @@ static void MessageName(char *out, size_t size, UINT message)
 }
 
 static void PrintEntry(const char *mark, UINT message, unsigned flags, WPARAM wParam,
-                       LPARAM lParam, bool showWParam, bool showLParam)
+                       LPARAM lParam, bool showWParam, bool showLParam,
+                       const MessageContents *contents)
 {
     char name[40];
 
@@ -315,6 +368,8 @@ static void PrintEntry(const char *mark, UINT message, unsigned flags, WPARAM wP
         printf(" wParam 0x%lx", (unsigned long)wParam);
     if (showLParam)
         printf(" lParam 0x%lx", (unsigned long)lParam);
+    if (contents)
+        PrintContents(message, contents);
     printf("\n");
 }
 
@@ -323,16 +378,22 @@ static void PrintSequences(const ExpectedMessage *expected, int expectedAt, int 
     int k;
 
     printf("  expected:\n");
-    for (k = 0; expected[k].message; k++)
+    for (k = 0; expected[k].message; k++) {
+        MessageContents contents;
+        bool shown = expected[k].contents && HasContents(expected[k].message);
+        if (shown)
+            KeepContents(expected[k].message, (LPARAM)expected[k].contents, &contents);
         PrintEntry(k == expectedAt ? ">" : " ", expected[k].message, expected[k].flags,
                    expected[k].wParam, expected[k].lParam, expected[k].flags & SEQ_WPARAM,
-                   expected[k].flags & SEQ_LPARAM);
+                   expected[k].flags & SEQ_LPARAM, shown ? &contents : NULL);
+    }
     if (k == expectedAt)
         printf("    > (end)\n");
     printf("  got:\n");
     for (k = 0; k < RecordedCount; k++)
         PrintEntry(k == gotAt ? ">" : " ", Recorded[k].message, Recorded[k].flags,
-                   Recorded[k].wParam, Recorded[k].lParam, true, true);
+                   Recorded[k].wParam, Recorded[k].lParam, true, true,
+                   HasContents(Recorded[k].message) ? &Recorded[k].contents : NULL);
     if (k == gotAt)
         printf("    > (end)\n");
 }
@@ -373,6 +434,8 @@ static const char *Difference(const ExpectedMessage *e, const RecordedMessage *g
         return "with another wParam";
     if ((e->flags & SEQ_LPARAM) && e->lParam != g->lParam)
         return "with another lParam";
+    if (e->contents && HasContents(e->message) && !SameContents(e->message, e->contents, &g->contents))
+        return "with other contents";
     return NULL;
 }
 
@@ -472,9 +535,11 @@ int RunTests(const TestCase *const *groups)
     int passed = 0, failed = 0;
     const TestCase *const *group;
     const TestCase *test;
+    const char *only;
 
     setvbuf(stdout, NULL, _IONBF, 0);
     Verbose = getenv("CONFORMANCE_VERBOSE") != NULL;
+    only = getenv("CONFORMANCE_ONLY");
     RetrieveHook = SetWindowsHookExA(WH_GETMESSAGE, RetrieveHookProc, NULL, GetCurrentThreadId());
     if (!RetrieveHook) {
         printf("cannot watch the message queue (SetWindowsHookExA: error %lu)\n",
@@ -485,6 +550,8 @@ int RunTests(const TestCase *const *groups)
     printf("conformance tests%s\n", RunningOnWine() ? ", under Wine" : "");
     for (group = groups; *group; group++) {
         for (test = *group; test->name; test++) {
+            if (only && !strstr(test->name, only))
+                continue;
             if (RunTest(test))
                 passed++;
             else

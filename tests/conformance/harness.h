@@ -22,13 +22,35 @@ enum {
     SEQ_PARENT = 0x0080      // received by the tested window's parent or owner
 };
 
-// One expected message; a table of them ends with a zero message.
+// One expected message; a table of them ends with a zero message. For the
+// messages whose lParam points to a record (MessageContents), contents, when
+// given, is the record the message must carry as it arrives.
 struct ExpectedMessage {
     UINT message;
     unsigned flags = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
+    const void *contents = nullptr;
 };
+
+// What is kept of a message's record: the WINDOWPOS of WM_WINDOWPOSCHANGING
+// and WM_WINDOWPOSCHANGED, the STYLESTRUCT of WM_STYLECHANGING and
+// WM_STYLECHANGED, and the first rectangle of WM_NCCALCSIZE (the window's
+// proposed rectangle, in its parent's client coordinates).
+union MessageContents {
+    WINDOWPOS pos;
+    STYLESTRUCT style;
+    RECT rect;
+};
+bool HasContents(UINT message);
+
+// Flags of WINDOWPOS that Windows adds to WM_WINDOWPOSCHANGED, undocumented
+// but part of what a program receives: the client area kept its size, or
+// its place.
+#ifndef SWP_NOCLIENTSIZE
+#define SWP_NOCLIENTSIZE 0x0800
+#define SWP_NOCLIENTMOVE 0x1000
+#endif
 
 // The table of a step that must send nothing.
 extern const ExpectedMessage NoMessages[];
@@ -96,7 +118,8 @@ struct TestCase {
 // Runs every test of the groups (NULL-terminated lists of tests ending with
 // a NULL name), prints each one's result and "N passed, N failed" last;
 // returns the process's exit code. With CONFORMANCE_VERBOSE set in the
-// environment every checked sequence is printed.
+// environment every checked sequence is printed; with CONFORMANCE_ONLY,
+// only the tests whose names contain its text run.
 int RunTests(const TestCase *const *groups);
 
 #endif
