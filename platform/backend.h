@@ -57,6 +57,9 @@ void BackendFill(BackendSurface *surface, const BackendRect *rect, BackendColour
 // pixel size (96-dpi pixels).
 void BackendText(BackendSurface *surface, int x, int y, const char *text, int length,
                  int pixelSize, BackendColour colour);
+// The picture's pixels in from copied to the rectangle of the same size at
+// (x, y), whatever the clip: a child that moves keeps what it showed.
+void BackendCopy(BackendSurface *surface, const BackendRect *from, int x, int y);
 // An RGBA image of width x height pixels drawn into the rectangle.
 void BackendImage(BackendSurface *surface, const BackendRect *rect, const unsigned char *rgba,
                   int width, int height);

@@ -11,6 +11,11 @@
 #define CORE_MAX_CLASSES 16
 #define CORE_REGION_MAX 16
 
+// WINDOWPOS flags that Windows adds for WM_WINDOWPOSCHANGED: the client
+// area kept its size, its place.
+#define SWP_NOCLIENTSIZE 0x0800
+#define SWP_NOCLIENTMOVE 0x1000
+
 // A region: disjoint rectangles; past CORE_REGION_MAX pieces it widens to
 // its bounding box, which paints more than asked but never less.
 struct Region {
@@ -48,6 +53,11 @@ struct HWND__ {
     WNDPROC Proc;
     HWND Parent;           // for a child window
     HWND Owner;            // for a top-level window that has one
+    // The z-order: a window's children from the top down, and its
+    // siblings above and below it. Hit testing, painting and GetWindow
+    // all walk it.
+    HWND FirstChild;
+    HWND Above, Below;
     DWORD Style, ExStyle;
     int Id;
     HINSTANCE Instance;
@@ -87,7 +97,8 @@ struct HDC__ {
 // Windows and classes (window.cpp, classes.cpp)
 HWND CoreWindow(HWND hwnd);         // hwnd when it names a live window, else null
 HWND CoreTopLevel(HWND hwnd);
-HWND CoreChildAt(HWND parent, int index);   // in creation order
+HWND CoreFirstChild(HWND parent);   // the top of the z-order; null parent: the top-level windows
+HWND CoreChildFromPoint(HWND parent, POINT p, UINT skip);   // a client point of parent, CWP_ flags
 int CoreIsVisible(HWND hwnd);       // the window and its parents are visible
 void CoreClientToSurface(HWND hwnd, POINT *p);   // client point to its top-level's surface
 void CoreClientRect(HWND hwnd, RECT *r);
@@ -133,15 +144,20 @@ void CoreResetMessages(void);
 void CoreResetInput(void);
 HWND CoreActiveWindow(void);
 void CoreActivate(HWND top);
+void CoreActivateOther(HWND hwnd);   // hwnd hidden or going: to its owner, or to none
 void CoreWindowGone(HWND hwnd);     // forget focus, capture and activation of a dying window
-int CoreKeyDown(int virtualKey);
 int CorePumpEvent(void);
 void CorePostKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char *chars);
 void CoreMinimized(HWND hwnd, int minimized);
 void CoreMoved(HWND hwnd, int x, int y);
 void CoreSendSize(HWND hwnd);
-BOOL CoreHideWindow(HWND hwnd, int tell);   // tell: with WM_SHOWWINDOW, as ShowWindow
 void CoreSendMove(HWND hwnd);
+void CoreSendSizeAndMove(HWND hwnd);
+void CorePlaceSurface(HWND hwnd);
+void CoreTakeClientArea(HWND hwnd, const RECT *window, const RECT *client);
+void CoreLimitSize(HWND hwnd, int *cx, int *cy);   // within its WM_GETMINMAXINFO
+void CoreLinkWindow(HWND hwnd, HWND after);   // below after; null: on top, HWND_BOTTOM: last
+void CoreUnlinkWindow(HWND hwnd);
 int CoreProcDepth(void);
 extern int CoreModalDepth;           // modal loops running
 void CoreResetClasses(void);

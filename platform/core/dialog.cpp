@@ -6,7 +6,7 @@
 
 #include <string.h>
 
-// Tab stops that may take the focus, in creation order.
+// Tab stops that may take the focus, in the z-order.
 static int CanTakeTab(HWND c)
 {
     return (c->Style & WS_TABSTOP) && (c->Style & WS_VISIBLE) && !(c->Style & WS_DISABLED);
@@ -21,13 +21,11 @@ HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
         return NULL;
     HWND children[CORE_MAX_WINDOWS];
     int n = 0, at = -1;
-    for (HWND c; n < CORE_MAX_WINDOWS && (c = CoreChildAt(dialog, n)) != NULL; n++)
+    for (HWND c = dialog->FirstChild; c && n < CORE_MAX_WINDOWS; c = c->Below) {
         if (c == control)
             at = n;
-        else
-            children[n] = c;
-    for (int i = 0; i < n; i++)
-        children[i] = CoreChildAt(dialog, i);
+        children[n++] = c;
+    }
     if (!n)
         return NULL;
     if (at < 0)
@@ -42,13 +40,10 @@ HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 
 static HWND DefaultButton(HWND dialog)
 {
-    for (int i = 0;; i++) {
-        HWND c = CoreChildAt(dialog, i);
-        if (!c)
-            return NULL;
+    for (HWND c = dialog->FirstChild; c; c = c->Below)
         if (SendMessageA(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)
             return c;
-    }
+    return NULL;
 }
 
 static void SaveFocus(HWND dialog)
@@ -309,7 +304,7 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result)
     // The focus goes to the box itself first, as Windows does.
     if (IsChild(dialog, GetFocus()))
         SetFocus(dialog);
-    CoreHideWindow(dialog, FALSE);
+    SetWindowPos(dialog, NULL, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);
     BackendWake();
     return TRUE;
 }

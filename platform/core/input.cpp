@@ -141,29 +141,17 @@ void CoreResetInput(void)
     LastClickWindow = NULL;
 }
 
-int CoreKeyDown(int virtualKey)
-{
-    return KeyDown[virtualKey & 0xFF];
-}
-
 short WINAPI GetKeyState(int virtualKey)
 {
     return KeyDown[virtualKey & 0xFF] ? (short)0x8000 : 0;
 }
 
-// The visible, deepest child of hwnd at a client point of hwnd.
+// The visible, deepest child of hwnd at a client point of hwnd, the top
+// one of the z-order where siblings overlap.
 static HWND ChildAt(HWND hwnd, POINT *p)
 {
     for (;;) {
-        HWND found = NULL;
-        for (int i = 0;; i++) {
-            HWND c = CoreChildAt(hwnd, i);
-            if (!c)
-                break;
-            if ((c->Style & WS_VISIBLE) && p->x >= c->Window.left && p->x < c->Window.right &&
-                p->y >= c->Window.top && p->y < c->Window.bottom)
-                found = c;   // the last created is on top
-        }
+        HWND found = CoreChildFromPoint(hwnd, *p, CWP_SKIPINVISIBLE);
         if (!found)
             return hwnd;
         // A static without SS_NOTIFY lets the mouse through to its parent.
@@ -272,11 +260,15 @@ static void Key(const RawEvent *e)
     KeyDown[vk] = e->A != 0;
     HWND target = CoreWindow(Focus);
     int alt = (e->Modifiers & CORE_ALT) != 0;
-    // With no focus, keys go to the active window as system keys.
+    // Keys go to the focus, even in a window disabled since it took it;
+    // with no focus, to the active window as system keys.
     int system = alt || !target;
-    if (!target)
+    if (!target) {
         target = CoreWindow(Active);
-    if (!target || HasDisabledAncestor(target))
+        if (target && (target->Style & WS_DISABLED))
+            return;
+    }
+    if (!target)
         return;
     LPARAM lParam = 1 | ((LPARAM)(vk & 0xFF) << 16);
     if (alt)
@@ -521,6 +513,14 @@ void CoreActivate(HWND top)
     }
 }
 
+// The activation leaves a window that is hidden or goes: its owner takes
+// it back, where it is shown, as on Windows; otherwise no window has it.
+void CoreActivateOther(HWND hwnd)
+{
+    HWND owner = CoreWindow(hwnd->Owner);
+    CoreActivate(owner && (owner->Style & WS_VISIBLE) && !owner->Destroying ? owner : NULL);
+}
+
 void CoreWindowGone(HWND hwnd)
 {
     if (Capture == hwnd)
@@ -530,12 +530,8 @@ void CoreWindowGone(HWND hwnd)
     if (LastClickWindow == hwnd)
         LastClickWindow = NULL;
     if (Active == hwnd) {
-        // The owner takes the activation back, as on Windows.
-        HWND owner = hwnd->Owner && CoreWindow(hwnd->Owner) && (hwnd->Owner->Style & WS_VISIBLE) &&
-                             !hwnd->Owner->Destroying ? hwnd->Owner : NULL;
         Active = NULL;
-        if (owner)
-            CoreActivate(owner);
+        CoreActivateOther(hwnd);
     }
 }
 

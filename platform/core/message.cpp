@@ -456,12 +456,38 @@ static LRESULT DefaultMessage(HWND w, UINT message, WPARAM wParam, LPARAM lParam
         if (w->Parent)
             SendMessageA(w->Parent, WM_CONTEXTMENU, wParam, lParam);
         return 0;
+    case WM_WINDOWPOSCHANGING: {
+        // An overlapped window stays within the sizes WM_GETMINMAXINFO gives.
+        WINDOWPOS *pos = (WINDOWPOS *)lParam;
+        if (pos && !(pos->flags & SWP_NOSIZE) &&
+            ((w->Style & WS_THICKFRAME) || !(w->Style & (WS_POPUP | WS_CHILD))))
+            CoreLimitSize(w, &pos->cx, &pos->cy);
+        return 0;
+    }
     case WM_WINDOWPOSCHANGED: {
         const WINDOWPOS *pos = (const WINDOWPOS *)lParam;
-        if (pos && !(pos->flags & SWP_NOSIZE))
-            CoreSendSize(w);
-        if (pos && !(pos->flags & SWP_NOMOVE))
+        if (pos && !(pos->flags & SWP_NOCLIENTMOVE))
             CoreSendMove(w);
+        if (pos && !(pos->flags & SWP_NOCLIENTSIZE))
+            CoreSendSize(w);
+        return 0;
+    }
+    case WM_NCCALCSIZE: {
+        // The client area is the window less its frame: lParam is the
+        // window's rectangle, or NCCALCSIZE_PARAMS whose first it is.
+        RECT *r = (RECT *)lParam;
+        if (r) {
+            RECT frame;
+            CoreFrameFor(w->Style, w->ExStyle, w->Parent != NULL, &frame);
+            r->left += frame.left;
+            r->top += frame.top;
+            r->right -= frame.right;
+            r->bottom -= frame.bottom;
+            if (r->right < r->left)
+                r->right = r->left;
+            if (r->bottom < r->top)
+                r->bottom = r->top;
+        }
         return 0;
     }
     case WM_NCHITTEST:

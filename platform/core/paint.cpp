@@ -30,10 +30,7 @@ void CoreInvalidate(HWND hwnd, const RECT *rect, int erase, int frame, int child
     if (!children || (hwnd->Style & WS_CLIPCHILDREN))
         return;
     RECT area = rect ? *rect : client;
-    for (int i = 0;; i++) {
-        HWND c = CoreChildAt(hwnd, i);
-        if (!c)
-            break;
+    for (HWND c = hwnd->FirstChild; c; c = c->Below) {
         RECT overlap;
         if (!(c->Style & WS_VISIBLE) || !IntersectRectangles(&overlap, &area, &c->Window))
             continue;
@@ -95,29 +92,24 @@ static int Paintable(HWND hwnd)
            (!RegionIsEmpty(&hwnd->Update) || hwnd->UpdateFrame);
 }
 
-// Parents before their children, in creation order.
+// Parents before their children, from the top of the z-order.
 static HWND FirstToPaint(HWND hwnd)
 {
     if (!(hwnd->Style & WS_VISIBLE))
         return NULL;
     if (Paintable(hwnd))
         return hwnd;
-    for (int i = 0;; i++) {
-        HWND c = CoreChildAt(hwnd, i);
-        if (!c)
-            return NULL;
+    for (HWND c = hwnd->FirstChild; c; c = c->Below) {
         HWND found = FirstToPaint(c);
         if (found)
             return found;
     }
+    return NULL;
 }
 
 HWND CoreNextToPaint(void)
 {
-    for (int i = 0; i < CORE_MAX_WINDOWS; i++) {
-        HWND w = CoreWindowAt(i);
-        if (!w->Alive || w->Parent)
-            continue;
+    for (HWND w = CoreFirstChild(NULL); w; w = w->Below) {
         HWND found = FirstToPaint(w);
         if (found)
             return found;
@@ -131,12 +123,8 @@ static void PaintTree(HWND hwnd)
         return;
     if (Paintable(hwnd))
         SendMessageA(hwnd, WM_PAINT, 0, 0);
-    for (int i = 0;; i++) {
-        HWND c = CoreChildAt(hwnd, i);
-        if (!c)
-            break;
+    for (HWND c = CoreWindow(hwnd) ? hwnd->FirstChild : NULL; c; c = c->Below)
         PaintTree(c);
-    }
 }
 
 // The pending paint at once, through the window procedure, its children's
@@ -167,10 +155,7 @@ static void VisibleArea(HWND hwnd, Region *area)
         RegionIntersectRect(area, &pc);
     }
     if (hwnd->Style & WS_CLIPCHILDREN) {
-        for (int i = 0;; i++) {
-            HWND c = CoreChildAt(hwnd, i);
-            if (!c)
-                break;
+        for (HWND c = hwnd->FirstChild; c; c = c->Below) {
             if (!(c->Style & WS_VISIBLE))
                 continue;
             RECT cr = c->Window;

@@ -42,13 +42,68 @@ HWND CoreTopLevel(HWND hwnd)
     return hwnd;
 }
 
-// Records are taken from the table's start, so table order is creation
-// order among the children of one parent.
-HWND CoreChildAt(HWND parent, int index)
+// The z-order. A new child goes to the bottom of its siblings, so that
+// their order from the top is the order of creation (a dialog's tab order);
+// a new top-level window goes to the top. Not as on Windows: the window
+// manager stacks the top-level windows, and their order here knows only
+// the program's own and follows only their creation and SetWindowPos.
+static HWND TopWindows;
+
+static HWND *ChildList(HWND parent)
 {
-    for (int i = 0; i < CORE_MAX_WINDOWS; i++)
-        if (Windows[i].Alive && Windows[i].Parent == parent && index-- == 0)
-            return &Windows[i];
+    return parent ? &parent->FirstChild : &TopWindows;
+}
+
+HWND CoreFirstChild(HWND parent)
+{
+    return *ChildList(parent);
+}
+
+void CoreUnlinkWindow(HWND hwnd)
+{
+    HWND *first = ChildList(hwnd->Parent);
+    if (hwnd->Above)
+        hwnd->Above->Below = hwnd->Below;
+    else if (*first == hwnd)
+        *first = hwnd->Below;
+    if (hwnd->Below)
+        hwnd->Below->Above = hwnd->Above;
+    hwnd->Above = hwnd->Below = NULL;
+}
+
+// Puts hwnd right below after; null puts it first, HWND_BOTTOM last.
+void CoreLinkWindow(HWND hwnd, HWND after)
+{
+    HWND *first = ChildList(hwnd->Parent);
+    if (after == HWND_BOTTOM) {
+        after = *first;
+        while (after && after->Below)
+            after = after->Below;
+    }
+    hwnd->Above = after;
+    hwnd->Below = after ? after->Below : *first;
+    if (hwnd->Below)
+        hwnd->Below->Above = hwnd;
+    if (after)
+        after->Below = hwnd;
+    else
+        *first = hwnd;
+}
+
+// The topmost child of parent at a point of its client area, passing over
+// those that skip names (CWP_SKIPINVISIBLE, CWP_SKIPDISABLED); null where
+// there is none.
+HWND CoreChildFromPoint(HWND parent, POINT p, UINT skip)
+{
+    for (HWND c = CoreFirstChild(parent); c; c = c->Below) {
+        if ((skip & CWP_SKIPINVISIBLE) && !(c->Style & WS_VISIBLE))
+            continue;
+        if ((skip & CWP_SKIPDISABLED) && (c->Style & WS_DISABLED))
+            continue;
+        if (p.x >= c->Window.left && p.x < c->Window.right && p.y >= c->Window.top &&
+            p.y < c->Window.bottom)
+            return c;
+    }
     return NULL;
 }
 
@@ -132,8 +187,6 @@ void CoreSetWindowText(HWND hwnd, const char *text, int length)
         CoreAccessChanged(hwnd, ACCESS_TEXT, 0);
 }
 
-BOOL CoreHideWindow(HWND hwnd, int tell);
-
 static HWND AllocWindow(void)
 {
     for (int i = 0; i < CORE_MAX_WINDOWS; i++) {
@@ -147,73 +200,13 @@ static HWND AllocWindow(void)
     return NULL;
 }
 
-static void PlaceSurface(HWND hwnd)
-{
-    if (!hwnd->Surface)
-        return;
-    RECT r = hwnd->Window;
-    if (hwnd->SurfaceFramed) {
-        r.left += hwnd->Frame.left;
-        r.top += hwnd->Frame.top;
-        r.right -= hwnd->Frame.right;
-        r.bottom -= hwnd->Frame.bottom;
-    }
-    int w = r.right - r.left, h = r.bottom - r.top;
-    BackendPlaceSurface(hwnd->Surface, r.left, r.top, w > 0 ? w : 1, h > 0 ? h : 1);
-}
-
-void CoreSendSize(HWND hwnd)
-{
-    RECT client;
-    CoreClientRect(hwnd, &client);
-    WPARAM kind = (hwnd->Style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
-    SendMessageA(hwnd, WM_SIZE, kind, MAKELONG(client.right, client.bottom));
-}
-
-void CoreSendMove(HWND hwnd)
-{
-    if (!CoreWindow(hwnd))
-        return;
-    POINT origin = { 0, 0 };
-    ClientToScreen(hwnd, &origin);
-    if (hwnd->Parent)
-        ScreenToClient(hwnd->Parent, &origin);
-    SendMessageA(hwnd, WM_MOVE, 0, MAKELONG(origin.x, origin.y));
-}
-
-static void SendSizeAndMove(HWND hwnd)
-{
-    hwnd->NeedSize = 0;
-    CoreSendSize(hwnd);
-    CoreSendMove(hwnd);
-}
-
-// The two messages around a change of place, size or visibility; the
-// default handling of the second sends WM_SIZE and WM_MOVE as needed.
-static void PosChanging(HWND hwnd, UINT flags)
-{
-    WINDOWPOS pos = { hwnd, NULL, (int)hwnd->Window.left, (int)hwnd->Window.top,
-                      (int)(hwnd->Window.right - hwnd->Window.left),
-                      (int)(hwnd->Window.bottom - hwnd->Window.top), flags };
-    SendMessageA(hwnd, WM_WINDOWPOSCHANGING, 0, (LPARAM)&pos);
-}
-
-static void PosChanged(HWND hwnd, UINT flags)
-{
-    if (!CoreWindow(hwnd))
-        return;
-    WINDOWPOS pos = { hwnd, NULL, (int)hwnd->Window.left, (int)hwnd->Window.top,
-                      (int)(hwnd->Window.right - hwnd->Window.left),
-                      (int)(hwnd->Window.bottom - hwnd->Window.top), flags };
-    SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, (LPARAM)&pos);
-}
-
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
                             int x, int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param)
 {
     const WindowClass *wc = CoreFindClass(className);
-    if (parent && !CoreWindow(parent))
+    // Nothing is made inside a window that is going.
+    if (parent && (!CoreWindow(parent) || parent->Destroying))
         return NULL;
     if (!wc || ((style & WS_CHILD) && !parent))
         return NULL;
@@ -248,12 +241,19 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     hwnd->Parent = child ? parent : NULL;
     hwnd->Owner = child ? NULL : CoreTopLevel(parent);
     hwnd->Id = child ? (int)(INT_PTR)menu : 0;
+    CoreLinkWindow(hwnd, child ? HWND_BOTTOM : NULL);
+    CoreFrameFor(hwnd->Style, exStyle, child, &hwnd->Frame);
+    CoreSetWindowText(hwnd, NULL, 0);
+    // An overlapped window is made within the limits it gives.
+    if ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD))) {
+        CoreLimitSize(hwnd, &width, &height);
+        if (!CoreWindow(hwnd))
+            return NULL;
+    }
     hwnd->Window.left = x;
     hwnd->Window.top = y;
     hwnd->Window.right = x + width;
     hwnd->Window.bottom = y + height;
-    CoreFrameFor(hwnd->Style, exStyle, child, &hwnd->Frame);
-    CoreSetWindowText(hwnd, NULL, 0);
     if (!child) {
         int framed = (style & WS_CAPTION) == WS_CAPTION;
         hwnd->SurfaceFramed = framed;
@@ -262,32 +262,37 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                                                  ((style & WS_MINIMIZEBOX) ? BACKEND_MINIMIZE_BOX : 0),
                                              wc->Name, hwnd->Owner ? hwnd->Owner->Surface : NULL);
         if (!hwnd->Surface) {
+            CoreUnlinkWindow(hwnd);
             hwnd->Alive = 0;
             return NULL;
         }
-        PlaceSurface(hwnd);
+        CorePlaceSurface(hwnd);
         if (wc->Info.hIcon && wc->Info.hIcon->Rgba)
             BackendSetIcon(hwnd->Surface, wc->Info.hIcon->Rgba, wc->Info.hIcon->Width,
                            wc->Info.hIcon->Height);
     }
-
     CREATESTRUCTA cs = { param, instance, menu, parent, height, width, y, x,
                          (LONG)style, windowName, className, exStyle };
-    if (!child) {
-        MINMAXINFO info;
-        memset(&info, 0, sizeof info);
-        SendMessageA(hwnd, WM_GETMINMAXINFO, 0, (LPARAM)&info);
-    }
     if (!SendMessageA(hwnd, WM_NCCREATE, 0, (LPARAM)&cs)) {
         DestroyWindow(hwnd);
         return NULL;
     }
     if (!CoreWindow(hwnd))
         return NULL;
-    RECT proposed = hwnd->Window;
-    SendMessageA(hwnd, WM_NCCALCSIZE, FALSE, (LPARAM)&proposed);
+    // The client area within the window, in screen coordinates.
+    POINT origin = { 0, 0 };
+    if (child)
+        ClientToScreen(parent, &origin);
+    RECT window = hwnd->Window, client = window;
+    OffsetRect(&client, origin.x, origin.y);
+    SendMessageA(hwnd, WM_NCCALCSIZE, FALSE, (LPARAM)&client);
     if (!CoreWindow(hwnd))
         return NULL;
+    OffsetRect(&client, -origin.x, -origin.y);
+    RECT frame = hwnd->Frame;
+    CoreTakeClientArea(hwnd, &window, &client);
+    if (memcmp(&frame, &hwnd->Frame, sizeof frame))
+        CorePlaceSurface(hwnd);
     if (SendMessageA(hwnd, WM_CREATE, 0, (LPARAM)&cs) == -1) {
         DestroyWindow(hwnd);
         return NULL;
@@ -297,7 +302,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (defaultPlace)
         hwnd->NeedSize = 1;
     else
-        SendSizeAndMove(hwnd);
+        CoreSendSizeAndMove(hwnd);
     if (!CoreWindow(hwnd))
         return NULL;
     if (child && !(exStyle & WS_EX_NOPARENTNOTIFY) && CoreWindow(parent))
@@ -308,24 +313,31 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     return CoreWindow(hwnd);
 }
 
+// WM_DESTROY goes to a window before its children, WM_NCDESTROY after them.
 static void DestroyTree(HWND hwnd)
 {
     SendMessageA(hwnd, WM_DESTROY, 0, 0);
-    for (int i = 0; i < CORE_MAX_WINDOWS; i++)
-        if (Windows[i].Alive && !Windows[i].Destroying && Windows[i].Parent == hwnd) {
-            Windows[i].Destroying = 1;
-            DestroyTree(&Windows[i]);
-        }
+    // From the top of the z-order, looked at again after each, which may
+    // have changed the others.
+    for (;;) {
+        HWND c = hwnd->FirstChild;
+        while (c && c->Destroying)
+            c = c->Below;
+        if (!c)
+            break;
+        c->Destroying = 1;
+        DestroyTree(c);
+    }
 }
 
 static void FinishTree(HWND hwnd)
 {
-    for (int i = 0; i < CORE_MAX_WINDOWS; i++)
-        if (Windows[i].Alive && Windows[i].Parent == hwnd)
-            FinishTree(&Windows[i]);
+    while (hwnd->FirstChild)
+        FinishTree(hwnd->FirstChild);
     SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
     CoreWindowGone(hwnd);
     CoreAccessChanged(hwnd, ACCESS_DESTROYED, 0);
+    CoreUnlinkWindow(hwnd);
     if (hwnd->Surface)
         BackendDestroySurface(hwnd->Surface);
     hwnd->Surface = NULL;
@@ -335,6 +347,9 @@ static void FinishTree(HWND hwnd)
     hwnd->TextCapacity = hwnd->TextLength = 0;
 }
 
+// A window is hidden before it goes (a child as ShowWindow hides it, which
+// moves the focus to its parent), then its owned windows go, then the
+// activation passes on; WM_DESTROY comes last.
 BOOL WINAPI DestroyWindow(HWND hwnd)
 {
     hwnd = CoreWindow(hwnd);
@@ -344,215 +359,25 @@ BOOL WINAPI DestroyWindow(HWND hwnd)
         SendMessageA(hwnd->Parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, hwnd->Id), (LPARAM)hwnd);
     if (!CoreWindow(hwnd) || hwnd->Destroying)
         return FALSE;
-    // Owned windows go first, as on Windows.
+    if (hwnd->Style & WS_VISIBLE) {
+        if (hwnd->Parent)
+            ShowWindow(hwnd, SW_HIDE);
+        else
+            SetWindowPos(hwnd, NULL, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+        if (!CoreWindow(hwnd) || hwnd->Destroying)
+            return FALSE;
+    }
     for (int i = 0; i < CORE_MAX_WINDOWS; i++)
         if (Windows[i].Alive && Windows[i].Owner == hwnd)
             DestroyWindow(&Windows[i]);
-    // Hidden as SetWindowPos hides, without WM_SHOWWINDOW.
-    if (hwnd->Style & WS_VISIBLE)
-        CoreHideWindow(hwnd, FALSE);
     hwnd->Destroying = 1;
+    if (CoreActiveWindow() == hwnd)
+        CoreActivateOther(hwnd);
     CoreWindowGone(hwnd);
     DestroyTree(hwnd);
     FinishTree(hwnd);
     return TRUE;
-}
-
-BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags)
-{
-    (void)after;
-    hwnd = CoreWindow(hwnd);
-    if (!hwnd)
-        return FALSE;
-    RECT old = hwnd->Window;
-    if (flags & SWP_NOMOVE) {
-        x = old.left;
-        y = old.top;
-    }
-    if (flags & SWP_NOSIZE) {
-        cx = old.right - old.left;
-        cy = old.bottom - old.top;
-    }
-    if (cx < 0)
-        cx = 0;
-    if (cy < 0)
-        cy = 0;
-    if (x == old.left && y == old.top)
-        flags |= SWP_NOMOVE;
-    if (cx == old.right - old.left && cy == old.bottom - old.top)
-        flags |= SWP_NOSIZE;
-    PosChanging(hwnd, flags);
-    hwnd->Window.left = x;
-    hwnd->Window.top = y;
-    hwnd->Window.right = x + cx;
-    hwnd->Window.bottom = y + cy;
-    PlaceSurface(hwnd);
-    PosChanged(hwnd, flags);
-    if (!CoreWindow(hwnd))
-        return TRUE;
-    CoreAccessChanged(hwnd, ACCESS_PLACE, 0);
-    if (!(flags & SWP_NOREDRAW) && CoreIsVisible(hwnd)) {
-        // What the window covered before and covers now is painted again.
-        if (hwnd->Parent) {
-            CoreInvalidate(hwnd->Parent, &old, TRUE, FALSE, FALSE);
-            CoreInvalidate(hwnd->Parent, &hwnd->Window, TRUE, FALSE, FALSE);
-        }
-        CoreInvalidate(hwnd, NULL, TRUE, TRUE, TRUE);
-    }
-    return TRUE;
-}
-
-BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
-{
-    return SetWindowPos(hwnd, NULL, x, y, width, height,
-                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
-}
-
-// Sends the background erase and the frame of a window that has just
-// appeared, and of its children, at once, as Windows does when it shows a
-// window; WM_PAINT itself waits for the queue or UpdateWindow.
-static void EraseNow(HWND hwnd)
-{
-    if (!CoreWindow(hwnd) || !CoreIsVisible(hwnd))
-        return;
-    if (hwnd->UpdateFrame) {
-        hwnd->UpdateFrame = 0;
-        SendMessageA(hwnd, WM_NCPAINT, 1, 0);
-    }
-    if (CoreWindow(hwnd) && hwnd->UpdateErase && !RegionIsEmpty(&hwnd->Update)) {
-        HDC dc = CoreTakeDC(hwnd, 1);
-        if (dc) {
-            hwnd->UpdateErase = 0;
-            if (!SendMessageA(hwnd, WM_ERASEBKGND, (WPARAM)dc, 0) && CoreWindow(hwnd))
-                hwnd->UpdateErase = 1;   // not erased: BeginPaint reports fErase
-            CoreGiveBackDC(dc);
-        }
-    }
-    for (int i = 0; i < CORE_MAX_WINDOWS; i++)
-        if (Windows[i].Alive && Windows[i].Parent == hwnd)
-            EraseNow(&Windows[i]);
-    if (CoreWindow(hwnd) && !hwnd->Parent && hwnd->Surface) {
-        BackendRect all = { -100000, -100000, 100000, 100000 };
-        BackendPresent(hwnd->Surface, &all);
-    }
-}
-
-BOOL CoreHideWindow(HWND hwnd, int tell)
-{
-    BOOL wasVisible = (hwnd->Style & WS_VISIBLE) != 0;
-    {
-        if (!wasVisible)
-            return FALSE;
-        if (tell)
-            SendMessageA(hwnd, WM_SHOWWINDOW, FALSE, 0);
-        PosChanging(hwnd, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE);
-        hwnd->Style &= ~WS_VISIBLE;
-        CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_SHOWING);
-        if (hwnd->Surface)
-            BackendShowSurface(hwnd->Surface, BACKEND_HIDE);
-        if (hwnd->Parent)
-            CoreInvalidate(hwnd->Parent, &hwnd->Window, TRUE, FALSE, FALSE);
-        PosChanged(hwnd, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE);
-        if (CoreWindow(hwnd) && !hwnd->Parent && CoreActiveWindow() == hwnd) {
-            // The owner, if any, takes the activation back.
-            HWND next = hwnd->Owner && CoreWindow(hwnd->Owner) &&
-                                (hwnd->Owner->Style & WS_VISIBLE) ? hwnd->Owner : NULL;
-            CoreActivate(next);
-        }
-        return wasVisible;
-    }
-}
-
-BOOL WINAPI ShowWindow(HWND hwnd, int command)
-{
-    hwnd = CoreWindow(hwnd);
-    if (!hwnd)
-        return FALSE;
-    BOOL wasVisible = (hwnd->Style & WS_VISIBLE) != 0;
-    if (command == SW_HIDE)
-        return CoreHideWindow(hwnd, TRUE);
-    if (hwnd->Parent) {
-        if (wasVisible)
-            return TRUE;
-        SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
-        PosChanging(hwnd, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
-        hwnd->Style |= WS_VISIBLE;
-        CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_SHOWING);
-        CoreInvalidate(hwnd, NULL, TRUE, TRUE, TRUE);
-        EraseNow(hwnd);
-        PosChanged(hwnd, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
-        if (CoreWindow(hwnd) && hwnd->NeedSize)
-            SendSizeAndMove(hwnd);
-        return FALSE;
-    }
-    int minimize = command == SW_SHOWMINIMIZED || command == SW_MINIMIZE ||
-                   command == SW_SHOWMINNOACTIVE;
-    int activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
-                   command != SW_SHOWMINNOACTIVE && command != SW_MINIMIZE;
-    int wasMinimized = (hwnd->Style & WS_MINIMIZE) != 0;
-    if (!wasVisible)
-        SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
-    if (!CoreWindow(hwnd))
-        return FALSE;
-    PosChanging(hwnd, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
-    hwnd->Style |= WS_VISIBLE;
-    if (minimize)
-        hwnd->Style |= WS_MINIMIZE;
-    else if (command == SW_RESTORE || command == SW_SHOWNORMAL || command == SW_SHOWDEFAULT)
-        hwnd->Style &= ~WS_MINIMIZE;
-    BackendShowSurface(hwnd->Surface, (hwnd->Style & WS_MINIMIZE) ? BACKEND_SHOW_MINIMIZED : BACKEND_SHOW);
-    CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_SHOWING);
-    if (activate && !(hwnd->Style & WS_DISABLED))
-        CoreActivate(hwnd);
-    if (!CoreWindow(hwnd))
-        return wasVisible;
-    if (!(hwnd->Style & WS_MINIMIZE) && (!wasVisible || wasMinimized)) {
-        // A window that appears has all of its area to paint.
-        CoreInvalidate(hwnd, NULL, TRUE, TRUE, TRUE);
-        EraseNow(hwnd);
-    }
-    if (!CoreWindow(hwnd))
-        return wasVisible;
-    PosChanged(hwnd, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE);
-    if (CoreWindow(hwnd) && (hwnd->NeedSize || ((hwnd->Style & WS_MINIMIZE) != 0) != (wasMinimized != 0)))
-        SendSizeAndMove(hwnd);
-    return wasVisible;
-}
-
-// The window manager iconified or restored a top-level window.
-void CoreMinimized(HWND hwnd, int minimized)
-{
-    hwnd = CoreWindow(hwnd);
-    if (!hwnd || hwnd->Parent || ((hwnd->Style & WS_MINIMIZE) != 0) == (minimized != 0))
-        return;
-    if (minimized)
-        hwnd->Style |= WS_MINIMIZE;
-    else
-        hwnd->Style &= ~WS_MINIMIZE;
-    CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_MINIMIZED);
-    SendSizeAndMove(hwnd);
-    if (!minimized && CoreWindow(hwnd))
-        CoreInvalidate(hwnd, NULL, TRUE, TRUE, TRUE);
-}
-
-// The window manager moved a top-level window: its surface is where it is now.
-void CoreMoved(HWND hwnd, int x, int y)
-{
-    hwnd = CoreWindow(hwnd);
-    if (!hwnd || hwnd->Parent)
-        return;
-    if (hwnd->SurfaceFramed) {
-        x -= hwnd->Frame.left;
-        y -= hwnd->Frame.top;
-    }
-    if (x == hwnd->Window.left && y == hwnd->Window.top)
-        return;
-    hwnd->Window.right += x - hwnd->Window.left;
-    hwnd->Window.bottom += y - hwnd->Window.top;
-    hwnd->Window.left = x;
-    hwnd->Window.top = y;
-    PosChanging(hwnd, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    PosChanged(hwnd, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LONG WINAPI GetWindowLongA(HWND hwnd, int index)
@@ -714,9 +539,9 @@ BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point)
 HWND WINAPI GetDlgItem(HWND parent, int id)
 {
     parent = CoreWindow(parent);
-    for (int i = 0; parent && i < CORE_MAX_WINDOWS; i++)
-        if (Windows[i].Alive && Windows[i].Parent == parent && Windows[i].Id == id)
-            return &Windows[i];
+    for (HWND c = parent ? parent->FirstChild : NULL; c; c = c->Below)
+        if (c->Id == id)
+            return c;
     return NULL;
 }
 
@@ -737,39 +562,44 @@ BOOL WINAPI IsChild(HWND parent, HWND hwnd)
     return FALSE;
 }
 
-// Siblings in creation order; the first child, the next or previous one, the owner.
+// The windows around hwnd in the z-order: its first child, its siblings,
+// its owner.
 HWND WINAPI GetWindow(HWND hwnd, UINT relation)
 {
     hwnd = CoreWindow(hwnd);
     if (!hwnd)
         return NULL;
-    if (relation == GW_CHILD)
-        return CoreChildAt(hwnd, 0);
-    if (relation == GW_OWNER)
+    HWND w;
+    switch (relation) {
+    case GW_CHILD:
+        return hwnd->FirstChild;
+    case GW_OWNER:
         return hwnd->Owner;
-    if (!hwnd->Parent)
-        return NULL;
-    HWND previous = NULL, last = NULL;
-    int found = 0;
-    for (int i = 0;; i++) {
-        HWND c = CoreChildAt(hwnd->Parent, i);
-        if (!c)
-            break;
-        if (found && relation == GW_HWNDNEXT)
-            return c;
-        if (c == hwnd) {
-            found = 1;
-            if (relation == GW_HWNDPREV)
-                return previous;
-        }
-        previous = c;
-        last = c;
+    case GW_HWNDNEXT:
+        return hwnd->Below;
+    case GW_HWNDPREV:
+        return hwnd->Above;
+    case GW_HWNDFIRST:
+        return CoreFirstChild(hwnd->Parent);
+    case GW_HWNDLAST:
+        for (w = hwnd; w->Below; w = w->Below)
+            ;
+        return w;
     }
-    if (relation == GW_HWNDFIRST)
-        return CoreChildAt(hwnd->Parent, 0);
-    if (relation == GW_HWNDLAST)
-        return last;
     return NULL;
+}
+
+HWND WINAPI ChildWindowFromPointEx(HWND parent, POINT p, UINT skip)
+{
+    parent = CoreWindow(parent);
+    if (!parent)
+        return NULL;
+    RECT client;
+    CoreClientRect(parent, &client);
+    if (p.x < client.left || p.y < client.top || p.x >= client.right || p.y >= client.bottom)
+        return NULL;
+    HWND child = CoreChildFromPoint(parent, p, skip);
+    return child ? child : parent;
 }
 
 BOOL WINAPI IsWindow(HWND hwnd)
@@ -807,12 +637,11 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable)
         SendMessageA(hwnd, WM_ENABLE, TRUE, 0);
     } else if (!enable && !wasDisabled) {
         // A window that is disabled ends what it was doing with the mouse
-        // and loses the focus, its children's too.
+        // and loses the focus; a child of it keeps the focus it has.
         SendMessageA(hwnd, WM_CANCELMODE, 0, 0);
         hwnd->Style |= WS_DISABLED;
         CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_ENABLED);
-        HWND focus = GetFocus();
-        if (focus && (focus == hwnd || IsChild(hwnd, focus)))
+        if (GetFocus() == hwnd)
             SetFocus(NULL);
         if (GetCapture() && (GetCapture() == hwnd || IsChild(hwnd, GetCapture())))
             ReleaseCapture();
@@ -858,6 +687,13 @@ int WINAPI GetSystemMetrics(int index)
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
         return 4;
+    case SM_CXMINTRACK:
+        return 112;
+    case SM_CYMINTRACK:
+        return 27;
+    case SM_CXMAXTRACK:
+    case SM_CYMAXTRACK:
+        return GetSystemMetrics(index == SM_CXMAXTRACK ? SM_CXSCREEN : SM_CYSCREEN) + 12;
     }
     return 0;
 }

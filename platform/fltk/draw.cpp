@@ -161,6 +161,27 @@ void BackendFill(BackendSurface *s, const BackendRect *rect, BackendColour colou
     XFillRectangle(fl_display, s->Buffer, BufferGc, left, top, right - left, bottom - top);
 }
 
+// A copy within the buffer, on the buffers' GC without its clip.
+void BackendCopy(BackendSurface *s, const BackendRect *from, int x, int y)
+{
+    if (!from || !s || !fl_display)
+        return;
+    int left = Clamp(ToDevice(from->Left), 0, 32767), top = Clamp(ToDevice(from->Top), 0, 32767);
+    int right = Clamp(ToDevice(from->Right), 0, 32767), bottom = Clamp(ToDevice(from->Bottom), 0, 32767);
+    if (right <= left || bottom <= top)
+        return;
+    FltkEnsureBuffer(s);
+    if (!s->Buffer)
+        return;
+    if (!BufferGc)
+        BufferGc = XCreateGC(fl_display, s->Buffer, 0, NULL);
+    XSetClipMask(fl_display, BufferGc, None);
+    XSetGraphicsExposures(fl_display, BufferGc, False);
+    GcClip = UINT_MAX;
+    XCopyArea(fl_display, s->Buffer, s->Buffer, BufferGc, left, top, right - left, bottom - top,
+              ToDevice(x), ToDevice(y));
+}
+
 // The sans face at the device pixel sizes used so far, opened through Xft
 // as the toolkit would open it, with the X resources' rendering settings
 // (antialiasing, hinting), but by its file when it is installed, so that

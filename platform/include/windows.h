@@ -137,6 +137,15 @@ typedef struct tagWINDOWPOS {
     UINT flags;
 } WINDOWPOS;
 
+typedef struct tagSTYLESTRUCT {
+    DWORD styleOld, styleNew;
+} STYLESTRUCT;
+
+typedef struct tagNCCALCSIZE_PARAMS {
+    RECT rgrc[3];
+    WINDOWPOS *lppos;
+} NCCALCSIZE_PARAMS;
+
 typedef struct tagMINMAXINFO {
     POINT ptReserved, ptMaxSize, ptMaxPosition, ptMinTrackSize, ptMaxTrackSize;
 } MINMAXINFO;
@@ -406,6 +415,10 @@ typedef struct tagCREATESTRUCTA {
 #define SM_CYBORDER         6
 #define SM_CXDLGFRAME       7
 #define SM_CYDLGFRAME       8
+#define SM_CXMINTRACK       34
+#define SM_CYMINTRACK       35
+#define SM_CXMAXTRACK       59
+#define SM_CYMAXTRACK       60
 #define SM_CXDOUBLECLK      36
 #define SM_CYDOUBLECLK      37
 #define SM_CXFIXEDFRAME     SM_CXDLGFRAME
@@ -571,6 +584,14 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remov
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
 #define SWP_FRAMECHANGED 0x0020
+#define HWND_TOP ((HWND)0)
+#define HWND_BOTTOM ((HWND)1)
+#define HWND_TOPMOST ((HWND)-1)
+#define HWND_NOTOPMOST ((HWND)-2)
+HWND WINAPI ChildWindowFromPointEx(HWND parent, POINT point, UINT flags);
+#define CWP_ALL 0x0000
+#define CWP_SKIPINVISIBLE 0x0001
+#define CWP_SKIPDISABLED 0x0002
 
 /* Dialog boxes: templates are packed to WORDs, as in the resource format */
 #pragma pack(push, 2)

@@ -386,6 +386,17 @@ mergeInto(LibraryManager.library, {
     t = Web.dev(s, t);
     s.ctx.drawImage(from, l, t, Web.dev(s, r) - l, Web.dev(s, b) - t);
   },
+  // Unclipped: the clip is set again before the next drawing.
+  WebCopyArea: function(h, l, t, r, b, x, y) {
+    var s = Web.objects[h], ctx = s.ctx;
+    ctx.restore();
+    ctx.save();
+    l = Web.dev(s, l);
+    t = Web.dev(s, t);
+    var w = Web.dev(s, r) - l, hh = Web.dev(s, b) - t;
+    if (w > 0 && hh > 0)
+      ctx.drawImage(ctx.canvas, l, t, w, hh, Web.dev(s, x), Web.dev(s, y), w, hh);
+  },
   WebPixel: function(h, x, y) {
     var s = Web.objects[h], d = s.ctx.getImageData(Web.dev(s, x), Web.dev(s, y), 1, 1).data;
     return d[0] | (d[1] << 8) | (d[2] << 16);

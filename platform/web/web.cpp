@@ -24,6 +24,7 @@ void WebText(int surface, int x, int y, const char *text, int length, int pixelS
 void WebImage(int surface, int left, int top, int right, int bottom, const unsigned char *rgba,
               int width, int height);
 BackendColour WebPixel(int surface, int x, int y);
+void WebCopyArea(int surface, int left, int top, int right, int bottom, int x, int y);
 void WebMeasureFont(int pixelSize, BackendFontMetrics *metrics);
 int WebTextWidth(int pixelSize, const char *text, int length);
 void WebCopy(const char *text, int length);
@@ -151,6 +152,11 @@ void BackendSetClip(BackendSurface *s, const BackendRect *rects, int count)
 void BackendFill(BackendSurface *s, const BackendRect *r, BackendColour colour)
 {
     WebFill(H(s), r->Left, r->Top, r->Right, r->Bottom, colour);
+}
+
+void BackendCopy(BackendSurface *s, const BackendRect *r, int x, int y)
+{
+    WebCopyArea(H(s), r->Left, r->Top, r->Right, r->Bottom, x, y);
 }
 
 void BackendText(BackendSurface *s, int x, int y, const char *text, int length, int pixelSize,

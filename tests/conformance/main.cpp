@@ -4,7 +4,8 @@
 int main()
 {
     static const TestCase *const groups[] = {
-        WindowTests, PaintTests, EditTests, ButtonTests, DialogTests, TextTests, NULL
+        WindowTests, PaintTests, EditTests, ButtonTests, DialogTests, TextTests, PlaceTests,
+        FocusTests, NULL
     };
     return RunTests(groups);
 }

@@ -42,12 +42,18 @@ static void RegisterMainClass()
     registered = RegisterClassA(&wc) != 0;
 }
 
-HWND CreateMainWindow(MessageBody body)
+HWND CreateTopWindow(DWORD style, int x, int y, int width, int height, HWND owner,
+                     MessageBody body)
 {
     RegisterMainClass();
     MainBody = body;
-    return CreateWindowExA(0, MAIN_CLASS, "Conformance", MAIN_STYLE, 40, 40, 375, 240, NULL,
-                           NULL, TestInstance(), NULL);
+    return CreateWindowExA(0, MAIN_CLASS, "Conformance", style, x, y, width, height, owner, NULL,
+                           TestInstance(), NULL);
+}
+
+HWND CreateMainWindow(MessageBody body)
+{
+    return CreateTopWindow(MAIN_STYLE, 40, 40, 375, 240, NULL, body);
 }
 
 void ShowMainWindow(HWND hwnd)
@@ -66,6 +72,30 @@ HWND CreateShownMainWindow(MessageBody body)
         ShowMainWindow(hwnd);
     ClearSequence();
     return hwnd;
+}
+
+#define CHILD_CLASS "ConformanceChild"
+
+static MessageBody ChildBody;
+
+static LRESULT CALLBACK ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RecordedCall(hwnd, message, wParam, lParam, ChildBody ? ChildBody : DefaultMainBody);
+}
+
+HWND CreateTestChild(HWND parent, int id, DWORD style, int x, int y, int width, int height,
+                     MessageBody body)
+{
+    static bool registered;
+
+    if (!registered) {
+        WNDCLASSA wc = { CS_DBLCLKS, ChildProc, 0, 0, TestInstance(), NULL,
+                         LoadCursorA(NULL, IDC_ARROW), (HBRUSH)(COLOR_3DFACE + 1), NULL,
+                         CHILD_CLASS };
+        registered = RegisterClassA(&wc) != 0;
+    }
+    ChildBody = body;
+    return CreateChild(parent, id, CHILD_CLASS, NULL, WS_CHILD | style, x, y, width, height);
 }
 
 HWND CreateChild(HWND parent, int id, const char *className, const char *text, DWORD style,

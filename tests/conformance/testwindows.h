@@ -15,11 +15,20 @@
 // pointer's start at the screen's centre; body handles its messages
 // (DefaultMainBody when NULL).
 HWND CreateMainWindow(MessageBody body);
+// A hidden top-level window of the same class, of another style, size or
+// owner; body then handles the messages of every window of the class.
+HWND CreateTopWindow(DWORD style, int x, int y, int width, int height, HWND owner,
+                     MessageBody body);
 // Shown and painted, as the program starts, then left until quiet.
 void ShowMainWindow(HWND hwnd);
 HWND CreateShownMainWindow(MessageBody body);
 HWND CreateChild(HWND parent, int id, const char *className, const char *text, DWORD style,
                  int x, int y, int width, int height);
+// A child of the tests' own class, whose messages are recorded as the main
+// window's are: no class redraw styles, the face colour for background;
+// body handles the messages of all such children (DefaultMainBody when NULL).
+HWND CreateTestChild(HWND parent, int id, DWORD style, int x, int y, int width, int height,
+                     MessageBody body = NULL);
 // Destroys the window and lets its last messages go.
 void DestroyTestWindow(HWND hwnd);
 
@@ -36,5 +45,7 @@ extern const TestCase EditTests[];
 extern const TestCase ButtonTests[];
 extern const TestCase DialogTests[];
 extern const TestCase TextTests[];
+extern const TestCase PlaceTests[];
+extern const TestCase FocusTests[];
 
 #endif

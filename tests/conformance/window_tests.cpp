@@ -59,6 +59,85 @@ static void TestCreateToFirstPaint()
     DestroyTestWindow(hwnd);
 }
 
+// The program's start, message by message: the hidden window placed by
+// MoveWindow without a repaint, a visible child made in it (which is only
+// marked visible), the window shown and painted, the child after it.
+static void TestProgramStart()
+{
+    HWND main = CreateMainWindow(NULL);
+    const int x = 100, y = 80, width = 363, height = 202;
+    const UINT place = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+    const UINT show = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
+    const WINDOWPOS placing = { main, NULL, x, y, width, height, place };
+    const WINDOWPOS showing = { main, NULL, 0, 0, 0, 0, show };
+    const WINDOWPOS shown = { main, NULL, x, y, width, height,
+                              show | SWP_NOZORDER | SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE };
+    const RECT proposed = { x, y, x + width, y + height };
+    // The client area: inside the 3-pixel frame and the 19-pixel caption.
+    const LPARAM clientOrigin = MAKELPARAM(x + 3, y + 3 + 19);
+    const LPARAM clientSize = MAKELPARAM(width - 6, height - 6 - 19);
+    const ExpectedMessage placed[] = {
+        { WM_WINDOWPOSCHANGING, SEQ_SENT | SEQ_PARENT, 0, 0, &placing },
+        { WM_GETMINMAXINFO, SEQ_SENT | SEQ_PARENT | SEQ_DEFWINPROC },
+        { WM_NCCALCSIZE, SEQ_SENT | SEQ_PARENT | SEQ_WPARAM, TRUE, 0, &proposed },
+        { WM_WINDOWPOSCHANGED, SEQ_SENT | SEQ_PARENT, 0, 0, &placing },
+        { WM_MOVE, SEQ_SENT | SEQ_PARENT | SEQ_DEFWINPROC | SEQ_LPARAM, 0, clientOrigin },
+        { WM_SIZE, SEQ_SENT | SEQ_PARENT | SEQ_DEFWINPROC | SEQ_WPARAM | SEQ_LPARAM, SIZE_RESTORED,
+          clientSize },
+        { 0 }
+    };
+    const ExpectedMessage marked[] = {
+        { WM_NCCREATE, SEQ_SENT },
+        { WM_NCCALCSIZE, SEQ_SENT | SEQ_WPARAM, FALSE },
+        { WM_CREATE, SEQ_SENT },
+        { WM_SIZE, SEQ_SENT | SEQ_LPARAM, 0, MAKELPARAM(50, 20) },
+        { WM_MOVE, SEQ_SENT | SEQ_LPARAM, 0, MAKELPARAM(20, 0) },
+        { WM_PARENTNOTIFY, SEQ_SENT | SEQ_PARENT | SEQ_WPARAM, MAKEWPARAM(WM_CREATE, 100) },
+        { WM_SHOWWINDOW, SEQ_SENT | SEQ_WPARAM, TRUE },
+        { 0 }
+    };
+    // Shown as ShowFirst above, with the place it has now; its first
+    // showing sends WM_SIZE and WM_MOVE once more.
+    const ExpectedMessage showFirst[] = {
+        { WM_SHOWWINDOW, SEQ_SENT | SEQ_PARENT | SEQ_WPARAM | SEQ_LPARAM, TRUE, 0 },
+        { WM_WINDOWPOSCHANGING, SEQ_SENT | SEQ_PARENT, 0, 0, &showing },
+        { WM_QUERYNEWPALETTE, SEQ_SENT | SEQ_PARENT | SEQ_OPTIONAL },
+        { WM_ACTIVATEAPP, SEQ_SENT | SEQ_PARENT | SEQ_WPARAM, TRUE },
+        { WM_NCACTIVATE, SEQ_SENT | SEQ_PARENT | SEQ_WPARAM, TRUE },
+        { WM_GETTEXT, SEQ_SENT | SEQ_PARENT | SEQ_DEFWINPROC | SEQ_OPTIONAL },
+        { WM_ACTIVATE, SEQ_SENT | SEQ_PARENT | SEQ_WPARAM, WA_ACTIVE },
+        { WM_SETFOCUS, SEQ_SENT | SEQ_PARENT | SEQ_DEFWINPROC | SEQ_WPARAM, 0 },
+        { WM_NCPAINT, SEQ_SENT | SEQ_PARENT },
+        { WM_GETTEXT, SEQ_SENT | SEQ_PARENT | SEQ_DEFWINPROC | SEQ_OPTIONAL },
+        { WM_ERASEBKGND, SEQ_SENT | SEQ_PARENT },
+        { WM_WINDOWPOSCHANGED, SEQ_SENT | SEQ_PARENT, 0, 0, &shown },
+        { WM_SIZE, SEQ_SENT | SEQ_PARENT | SEQ_WPARAM | SEQ_LPARAM, SIZE_RESTORED, clientSize },
+        { WM_MOVE, SEQ_SENT | SEQ_PARENT | SEQ_LPARAM, 0, clientOrigin },
+        { 0 }
+    };
+    const ExpectedMessage painted[] = {
+        { WM_PAINT, SEQ_SENT | SEQ_PARENT },
+        { WM_PAINT, SEQ_SENT },
+        { WM_NCPAINT, SEQ_SENT | SEQ_BEGINPAINT },
+        { WM_ERASEBKGND, SEQ_SENT | SEQ_BEGINPAINT },
+        { 0 }
+    };
+
+    SetRecordedParent(main);
+    ClearSequence();
+    MoveWindow(main, x, y, width, height, FALSE);
+    CHECK_SEQUENCE(placed, "MoveWindow of the hidden window");
+    CreateTestChild(main, 100, WS_VISIBLE, 20, 0, 50, 20);
+    CHECK_SEQUENCE(marked, "a visible child made in the hidden window");
+    ShowWindow(main, SW_SHOWDEFAULT);
+    CHECK_SEQUENCE(showFirst, "ShowWindow");
+    UpdateWindow(main);
+    CHECK_SEQUENCE(painted, "UpdateWindow");
+    Settle();
+    CHECK_SEQUENCE(NoMessages, "after the first paint");
+    DestroyTestWindow(main);
+}
+
 // Closing: WM_CLOSE left to DefWindowProcA destroys the window, and the
 // window procedure's PostQuitMessage ends the loop with its code.
 static const ExpectedMessage CloseToDestroy[] = {
@@ -145,6 +224,7 @@ static void TestCloseDestroyQuit()
 
 extern const TestCase WindowTests[] = {
     { "creation of the main window to its first paint", TestCreateToFirstPaint },
+    { "the program's start: placed hidden, a visible child marked, shown, painted", TestProgramStart },
     { "WM_CLOSE and SC_CLOSE to WM_DESTROY, the quit message and its code", TestCloseDestroyQuit },
     { NULL, NULL }
 };

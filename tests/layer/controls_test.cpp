@@ -46,8 +46,9 @@ TEST(MainWindowControls, CheckboxClickFlipsAndNotifiesItsParent)
     EXPECT_EQ(RunProgram(ClickCheckboxes), 0);
 }
 
-// Disabled, as while a box is open: clicks do nothing, and the field that
-// had the focus loses it, so keys do not reach it either.
+// Disabled, as when a box is about to open: clicks do nothing; the field
+// that had the focus keeps it, and a key typed before the box takes the
+// focus reaches it, as on Windows.
 void ClickWhileDisabled(void)
 {
     LayerTestClick(Control(IDC_COUNT_D8));
@@ -56,17 +57,18 @@ void ClickWhileDisabled(void)
     EXPECT_FALSE(IsWindowEnabled(MainWindow));
     LayerTestStartRecording();
     LayerTestClick(Control(IDC_CHECK_D8));
-    LayerTestKey('4');
     LayerTestStopRecording();
     EXPECT_TRUE(Commands().empty());
     EXPECT_EQ(DieRows[2].Checked, 0);
-    EXPECT_EQ(WindowText(Control(IDC_COUNT_D8)), "");
+    EXPECT_EQ(GetFocus(), Control(IDC_COUNT_D8));
+    LayerTestKey('4');
+    EXPECT_EQ(WindowText(Control(IDC_COUNT_D8)), "4");
     EnableWindow(MainWindow, TRUE);
     LayerTestClick(Control(IDC_CHECK_D8));
     EXPECT_EQ(DieRows[2].Checked, 1);
 }
 
-TEST(MainWindowControls, DisabledWindowTakesNoInput)
+TEST(MainWindowControls, DisabledWindowTakesNoClicksAndKeepsTheFocus)
 {
     EXPECT_EQ(RunProgram(ClickWhileDisabled), 0);
 }
