@@ -147,6 +147,7 @@ void CoreActivate(HWND top);
 void CoreActivateOther(HWND hwnd);   // hwnd hidden or going: to its owner, or to none
 void CoreWindowGone(HWND hwnd);     // forget focus, capture and activation of a dying window
 int CorePumpEvent(void);
+char CoreKeyChar(int virtualKey);   // what a key-down the program posted types
 void CorePostKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char *chars);
 void CoreMinimized(HWND hwnd, int minimized);
 void CoreMoved(HWND hwnd, int x, int y);
@@ -161,7 +162,7 @@ void CoreUnlinkWindow(HWND hwnd);
 int CoreProcDepth(void);
 extern int CoreModalDepth;           // modal loops running
 void CoreResetClasses(void);
-int CoreDueTimer(MSG *msg, HWND hwnd);
+int CoreDueTimer(MSG *msg, HWND hwnd, int remove);
 int CoreTimerWait(void);
 void CoreResetTimers(void);
 

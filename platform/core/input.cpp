@@ -247,6 +247,37 @@ static void Mouse(const RawEvent *e)
     CorePostInput(target, message, MouseKeys(), MAKELONG(p.x, p.y));
 }
 
+// What a key types on a US keyboard with Shift and Control as they are
+// now, for a key-down that did not come from the keyboard; 0 for nothing.
+// Not as on Windows: the keyboard's own layout is not asked, and the keys
+// of the numeric pad type as with Num Lock off.
+char CoreKeyChar(int vk)
+{
+    static const struct {
+        unsigned char Key;
+        char Plain, Shifted;
+    } Typing[] = {
+        { VK_SPACE, ' ', ' ' },       { VK_RETURN, '\r', '\r' },    { VK_BACK, 8, 8 },
+        { VK_TAB, '\t', '\t' },       { VK_ESCAPE, 27, 27 },        { VK_MULTIPLY, '*', '*' },
+        { VK_ADD, '+', '+' },         { VK_SUBTRACT, '-', '-' },    { VK_DIVIDE, '/', '/' },
+        { VK_OEM_1, ';', ':' },       { VK_OEM_PLUS, '=', '+' },    { VK_OEM_COMMA, ',', '<' },
+        { VK_OEM_MINUS, '-', '_' },   { VK_OEM_PERIOD, '.', '>' },  { VK_OEM_2, '/', '?' },
+        { VK_OEM_3, '`', '~' },       { VK_OEM_4, '[', '{' },       { VK_OEM_5, '\\', '|' },
+        { VK_OEM_6, ']', '}' },       { VK_OEM_7, '\'', '"' },
+    };
+    int shift = KeyDown[VK_SHIFT], control = KeyDown[VK_CONTROL];
+    if (vk >= 'A' && vk <= 'Z')
+        return (char)(control ? vk - 'A' + 1 : shift ? vk : vk - 'A' + 'a');
+    if (control)
+        return 0;
+    if (vk >= '0' && vk <= '9')
+        return shift ? ")!@#$%^&*("[vk - '0'] : (char)vk;
+    for (size_t i = 0; i < sizeof Typing / sizeof Typing[0]; i++)
+        if (Typing[i].Key == vk)
+            return shift ? Typing[i].Shifted : Typing[i].Plain;
+    return 0;
+}
+
 static int IsLetter(int vk)
 {
     return vk >= 'A' && vk <= 'Z';

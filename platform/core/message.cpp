@@ -102,7 +102,8 @@ static int NextMessage(MSG *msg, HWND hwnd, UINT first, UINT last, int remove)
     for (;;) {
         if (Take(&Posted, msg, hwnd, first, last, remove, NULL))
             return 1;
-        if (QuitPending && !hwnd && (!first && !last)) {
+        // The quit message comes whatever the filters ask for.
+        if (QuitPending) {
             memset(msg, 0, sizeof *msg);
             msg->message = WM_QUIT;
             msg->wParam = (WPARAM)QuitCode;
@@ -132,7 +133,7 @@ static int NextMessage(MSG *msg, HWND hwnd, UINT first, UINT last, int remove)
             return 1;
         }
     }
-    if ((!first || (first <= WM_TIMER && last >= WM_TIMER)) && CoreDueTimer(msg, hwnd))
+    if ((!first || (first <= WM_TIMER && last >= WM_TIMER)) && CoreDueTimer(msg, hwnd, remove))
         return 1;
     return 0;
 }
@@ -197,6 +198,8 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 }
 
 // Waits for a message or the time; the layer has no handles to wait on.
+// Not as on Windows: a message waiting ends the wait even when the queue
+// was looked at since it came.
 DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL all, DWORD milliseconds, DWORD mask)
 {
     (void)count;
@@ -272,17 +275,26 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remov
 }
 
 // Characters of a key go to the same window as the key, ahead of input.
+// A key from the keyboard types what the backend said it typed; a key-down
+// the program posted types what it types on a US keyboard in the keys'
+// present state. Every key message counts as translated, with a character
+// or without.
 BOOL WINAPI TranslateMessage(const MSG *msg)
 {
-    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+    if (!msg || msg->message < WM_KEYDOWN || msg->message > WM_SYSDEADCHAR)
         return FALSE;
-    if (msg->hwnd != LastKey.hwnd || msg->message != LastKey.message ||
-        msg->wParam != LastKey.wParam || msg->lParam != LastKey.lParam || !LastKeyChars[0])
-        return FALSE;
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)
+        return TRUE;
+    char typed[4] = { 0, 0, 0, 0 };
+    if (msg->hwnd == LastKey.hwnd && msg->message == LastKey.message &&
+        msg->wParam == LastKey.wParam && msg->lParam == LastKey.lParam) {
+        memcpy(typed, LastKeyChars, sizeof typed);
+        LastKeyChars[0] = 0;
+    } else
+        typed[0] = CoreKeyChar((int)msg->wParam);
     UINT charMessage = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    for (int i = 0; i < 4 && LastKeyChars[i]; i++)
-        Push(&Posted, msg->hwnd, charMessage, (unsigned char)LastKeyChars[i], msg->lParam, NULL);
-    LastKeyChars[0] = 0;
+    for (int i = 0; i < 4 && typed[i]; i++)
+        Push(&Posted, msg->hwnd, charMessage, (unsigned char)typed[i], msg->lParam, NULL);
     return TRUE;
 }
 
@@ -404,11 +416,14 @@ static LRESULT DefaultMessage(HWND w, UINT message, WPARAM wParam, LPARAM lParam
             break;
         }
         return 0;
-    case WM_SYSKEYDOWN:
-        // Alt+F4 asks the top-level window to close.
-        if (wParam == 0x73 && (lParam & (1 << 29)))
-            SendMessageA(CoreTopLevel(w), WM_SYSCOMMAND, SC_CLOSE, 0);
+    case WM_SYSKEYDOWN: {
+        // Alt+F4 asks the top-level window to close, unless its class has
+        // no Close.
+        HWND top = CoreTopLevel(w);
+        if (wParam == VK_F4 && (lParam & (1 << 29)) && !(top->Class && (top->Class->Info.style & CS_NOCLOSE)))
+            PostMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
+    }
     case WM_GETTEXT:
         return CopyText(w, wParam, lParam);
     case WM_GETTEXTLENGTH:
@@ -452,9 +467,10 @@ static LRESULT DefaultMessage(HWND w, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_CONTEXTMENU:
-        // A child without a menu of its own hands it to its parent.
+        // A child without a menu of its own hands it to its parent, as
+        // the window the menu is asked for.
         if (w->Parent)
-            SendMessageA(w->Parent, WM_CONTEXTMENU, wParam, lParam);
+            SendMessageA(w->Parent, WM_CONTEXTMENU, (WPARAM)w, lParam);
         return 0;
     case WM_WINDOWPOSCHANGING: {
         // An overlapped window stays within the sizes WM_GETMINMAXINFO gives.

@@ -2,6 +2,8 @@
 // timer is due, as on Windows; a timer with a procedure is dispatched to it.
 #include "core.h"
 
+#include <string.h>
+
 #define MAX_TIMERS 16
 
 struct Timer {
@@ -56,8 +58,10 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
     return FALSE;
 }
 
-// A due timer's message, which starts its next period.
-int CoreDueTimer(MSG *msg, HWND hwnd)
+// A due timer's message for hwnd itself (any window when null). Taking it
+// from the queue starts the next period, in step with the first: a timer
+// taken late loses the ticks it missed but not its phase.
+int CoreDueTimer(MSG *msg, HWND hwnd, int remove)
 {
     unsigned now = BackendTime();
     for (int i = 0; i < MAX_TIMERS; i++) {
@@ -68,14 +72,17 @@ int CoreDueTimer(MSG *msg, HWND hwnd)
             t->InUse = 0;
             continue;
         }
-        if (hwnd && t->Window != hwnd && !IsChild(hwnd, t->Window))
+        if (hwnd && t->Window != hwnd)
             continue;
+        memset(msg, 0, sizeof *msg);
         msg->hwnd = t->Window;
         msg->message = WM_TIMER;
         msg->wParam = t->Id;
         msg->lParam = (LPARAM)t->Proc;
         msg->time = now;
-        t->Due = now + t->Elapse;
+        if (remove)
+            while ((int)(now - t->Due) >= 0)
+                t->Due += t->Elapse;
         return 1;
     }
     return 0;

@@ -212,6 +212,7 @@ typedef struct tagCREATESTRUCTA {
 #define WM_SYSKEYDOWN       0x0104
 #define WM_SYSKEYUP         0x0105
 #define WM_SYSCHAR          0x0106
+#define WM_SYSDEADCHAR      0x0107
 #define WM_TIMER            0x0113
 #define WM_VKEYTOITEM       0x002E
 #define WM_CHARTOITEM       0x002F
@@ -357,6 +358,7 @@ typedef struct tagCREATESTRUCTA {
 #define CS_HREDRAW          0x0002
 #define CS_DBLCLKS          0x0008
 #define CS_PARENTDC         0x0080
+#define CS_NOCLOSE          0x0200
 #define CS_SAVEBITS         0x0800
 
 /* Button, edit, static and dialog styles */
@@ -489,6 +491,22 @@ typedef struct tagCREATESTRUCTA {
 #define VK_MBUTTON          0x04
 #define VK_RETURN           0x0D
 #define VK_ESCAPE           0x1B
+#define VK_MULTIPLY         0x6A
+#define VK_ADD              0x6B
+#define VK_SUBTRACT         0x6D
+#define VK_DIVIDE           0x6F
+#define VK_F4               0x73
+#define VK_OEM_1            0xBA
+#define VK_OEM_PLUS         0xBB
+#define VK_OEM_COMMA        0xBC
+#define VK_OEM_MINUS        0xBD
+#define VK_OEM_PERIOD       0xBE
+#define VK_OEM_2            0xBF
+#define VK_OEM_3            0xC0
+#define VK_OEM_4            0xDB
+#define VK_OEM_5            0xDC
+#define VK_OEM_6            0xDD
+#define VK_OEM_7            0xDE
 
 /* KERNEL32 */
 int WINAPI lstrlenA(LPCSTR text);

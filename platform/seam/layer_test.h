@@ -55,7 +55,8 @@ void LayerTestType(HWND hwnd, const char *text);
 // null restores the program's own.
 void LayerTestSetResources(const unsigned char *bytes, size_t size);
 
-// Runs the queued messages but the quit message (input, posted, paints).
+// Runs the queued messages (input, posted, paints, timers, the test's own
+// calls among them) until the quit message, which stays queued.
 void LayerTestPump(void);
 
 // Called by GetMessageA each time it is about to wait in the toolkit (the

@@ -169,17 +169,18 @@ void LayerTestCallSoon(void (*fn)(void *), void *data)
     LayerTestCallLater(0.0, fn, data);
 }
 
-// Runs what the queue holds, but not the quit message, which stays for the
-// program's own loop.
+// Runs what the queue holds, timers too, as the program's loop (or a
+// box's) would, until the quit message, which is put back for that loop.
 void LayerTestPump(void)
 {
     MSG msg;
     for (int guard = 0; guard < 10000; guard++) {
-        if (!PeekMessageA(&msg, NULL, WM_QUIT + 1, 0xFFFFFFFF, PM_REMOVE) &&
-            !PeekMessageA(&msg, NULL, 1, WM_QUIT - 1, PM_REMOVE))
+        if (!PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
             return;
-        if (msg.message == WM_TIMER)
-            continue;   // the test's own calls wait for the program's loop
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage((int)msg.wParam);
+            return;
+        }
         // An open box has its keyboard, as in its modal loop.
         HWND box = LayerTestActiveDialog();
         if (box && IsDialogMessageA(box, &msg))

@@ -5,7 +5,7 @@ int main()
 {
     static const TestCase *const groups[] = {
         WindowTests, PaintTests, EditTests, ButtonTests, DialogTests, TextTests, PlaceTests,
-        FocusTests, NULL
+        FocusTests, QueueTests, NULL
     };
     return RunTests(groups);
 }

@@ -47,5 +47,6 @@ extern const TestCase DialogTests[];
 extern const TestCase TextTests[];
 extern const TestCase PlaceTests[];
 extern const TestCase FocusTests[];
+extern const TestCase QueueTests[];
 
 #endif
