@@ -74,7 +74,10 @@ struct HWND__ {
     BackendControl *Native;    // the backend's own control that shows a BUTTON or EDIT, if any
     int SurfaceFramed;     // the surface is the client area (the toolkit draws the frame)
     void *Data;            // a built-in class's own state, owned by its procedure
-    LONG_PTR UserData;     // DWLP_MSGRESULT of a dialog box
+    LONG_PTR UserData;     // GWLP_USERDATA
+    unsigned char *Extra;  // the class's cbWndExtra bytes
+    int ExtraSize;
+    LONG_PTR MsgResult;    // DWLP_MSGRESULT of a dialog box
     // dialog boxes
     DLGPROC DialogProc;
     int DialogEnded;

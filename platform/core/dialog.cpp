@@ -120,13 +120,13 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     if (!dialog)
         return 0;
     if (dialog->DialogProc) {
-        dialog->UserData = 0;
+        dialog->MsgResult = 0;
         INT_PTR handled = dialog->DialogProc(dialog, message, wParam, lParam);
         if (!CoreWindow(dialog))
             return handled;
         // A FALSE leaves the message to the dialog manager.
         if (handled)
-            return AnswersDirectly(message) ? handled : dialog->UserData;
+            return AnswersDirectly(message) ? handled : dialog->MsgResult;
         if (message == WM_INITDIALOG)
             return 0;
     }

@@ -187,11 +187,14 @@ void CoreSetWindowText(HWND hwnd, const char *text, int length)
         CoreAccessChanged(hwnd, ACCESS_TEXT, 0);
 }
 
+static DWORD WithEdge(DWORD style, DWORD exStyle);
+
 static HWND AllocWindow(void)
 {
     for (int i = 0; i < CORE_MAX_WINDOWS; i++) {
         if (!Windows[i].Alive) {
             free(Windows[i].Text);
+            free(Windows[i].Extra);
             memset(&Windows[i], 0, sizeof Windows[i]);
             Windows[i].Alive = 1;
             return &Windows[i];
@@ -235,8 +238,16 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     }
     hwnd->Class = wc;
     hwnd->Proc = wc->Info.lpfnWndProc;
+    // A top-level window always clips its siblings; an overlapped one has
+    // a caption.
+    if (!child)
+        style |= WS_CLIPSIBLINGS | ((style & WS_POPUP) ? 0 : WS_CAPTION);
     hwnd->Style = style & ~WS_VISIBLE;
-    hwnd->ExStyle = exStyle;
+    hwnd->ExStyle = WithEdge(style, exStyle);
+    if (wc->Info.cbWndExtra > 0) {
+        hwnd->Extra = (unsigned char *)calloc(1, (size_t)wc->Info.cbWndExtra);
+        hwnd->ExtraSize = hwnd->Extra ? wc->Info.cbWndExtra : 0;
+    }
     hwnd->Instance = instance;
     hwnd->Parent = child ? parent : NULL;
     hwnd->Owner = child ? NULL : CoreTopLevel(parent);
@@ -345,6 +356,9 @@ static void FinishTree(HWND hwnd)
     free(hwnd->Text);
     hwnd->Text = NULL;
     hwnd->TextCapacity = hwnd->TextLength = 0;
+    free(hwnd->Extra);
+    hwnd->Extra = NULL;
+    hwnd->ExtraSize = 0;
 }
 
 // A window is hidden before it goes (a child as ShowWindow hides it, which
@@ -380,50 +394,105 @@ BOOL WINAPI DestroyWindow(HWND hwnd)
     return TRUE;
 }
 
-LONG WINAPI GetWindowLongA(HWND hwnd, int index)
+// Windows keeps WS_EX_WINDOWEDGE to the style: a window with a raised
+// frame has it, others not.
+static DWORD WithEdge(DWORD style, DWORD exStyle)
 {
-    hwnd = CoreWindow(hwnd);
-    if (!hwnd)
-        return 0;
+    if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME) ||
+        (!(style & WS_CHILD) && (style & WS_THICKFRAME)))
+        return exStyle | WS_EX_WINDOWEDGE;
+    return exStyle & ~WS_EX_WINDOWEDGE;
+}
+
+// A window's long at index, size bytes of it (a LONG or a LONG_PTR): its
+// fields at the negative indexes, its class's cbWndExtra bytes from 0; a
+// dialog box's DWLP_MSGRESULT and DWLP_DLGPROC.
+static LONG_PTR GetLong(HWND hwnd, int index, size_t size)
+{
     switch (index) {
-    case GWL_HINSTANCE:
-        return (LONG)(LONG_PTR)hwnd->Instance;
-    case GWL_ID:
+    case GWLP_HINSTANCE:
+        return (LONG_PTR)hwnd->Instance;
+    case GWLP_ID:
         return hwnd->Id;
     case GWL_STYLE:
         return (LONG)hwnd->Style;
     case GWL_EXSTYLE:
         return (LONG)hwnd->ExStyle;
-    case GWL_HWNDPARENT:
-        return (LONG)(LONG_PTR)(hwnd->Parent ? hwnd->Parent : hwnd->Owner);
-    case DWLP_MSGRESULT:
-        return hwnd->DialogProc ? (LONG)hwnd->UserData : 0;
+    case GWLP_HWNDPARENT:
+        return (LONG_PTR)(hwnd->Parent ? hwnd->Parent : hwnd->Owner);
+    case GWLP_USERDATA:
+        return hwnd->UserData;
     }
-    return 0;
+    if (hwnd->DialogProc && index == DWLP_MSGRESULT)
+        return hwnd->MsgResult;
+    if (hwnd->DialogProc && index == DWLP_DLGPROC && size == sizeof(LONG_PTR))
+        return (LONG_PTR)hwnd->DialogProc;
+    LONG_PTR value = 0;
+    if (index >= 0 && (size_t)index + size <= (size_t)hwnd->ExtraSize) {
+        if (size == sizeof(LONG)) {
+            LONG v;
+            memcpy(&v, hwnd->Extra + index, size);
+            value = v;
+        } else
+            memcpy(&value, hwnd->Extra + index, size);
+    }
+    return value;
+}
+
+// A new style is told before (the window may change it) and after.
+static void SetStyle(HWND hwnd, int index, DWORD value)
+{
+    STYLESTRUCT change = { index == GWL_STYLE ? hwnd->Style : hwnd->ExStyle, value };
+    SendMessageA(hwnd, WM_STYLECHANGING, (WPARAM)index, (LPARAM)&change);
+    if (!CoreWindow(hwnd))
+        return;
+    if (index == GWL_STYLE)
+        hwnd->Style = change.styleNew | (hwnd->Parent ? 0 : WS_CLIPSIBLINGS);
+    else {
+        // WS_EX_TOPMOST is SetWindowPos's to change.
+        DWORD kept = (change.styleNew & ~WS_EX_TOPMOST) | (hwnd->ExStyle & WS_EX_TOPMOST);
+        hwnd->ExStyle = WithEdge(hwnd->Style, kept);
+    }
+    change.styleNew = index == GWL_STYLE ? hwnd->Style : hwnd->ExStyle;
+    SendMessageA(hwnd, WM_STYLECHANGED, (WPARAM)index, (LPARAM)&change);
+}
+
+static LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR value, size_t size)
+{
+    LONG_PTR old = GetLong(hwnd, index, size);
+    switch (index) {
+    case GWLP_ID:
+        hwnd->Id = (int)value;
+        return old;
+    case GWL_STYLE:
+    case GWL_EXSTYLE:
+        SetStyle(hwnd, index, (DWORD)value);
+        return old;
+    case GWLP_USERDATA:
+        hwnd->UserData = value;
+        return old;
+    }
+    if (hwnd->DialogProc && index == DWLP_MSGRESULT)
+        hwnd->MsgResult = value;
+    else if (hwnd->DialogProc && index == DWLP_DLGPROC && size == sizeof(LONG_PTR))
+        hwnd->DialogProc = (DLGPROC)value;
+    else if (index >= 0 && (size_t)index + size <= (size_t)hwnd->ExtraSize) {
+        LONG v = (LONG)value;
+        memcpy(hwnd->Extra + index, size == sizeof(LONG) ? (const void *)&v : (const void *)&value, size);
+    }
+    return old;
+}
+
+LONG WINAPI GetWindowLongA(HWND hwnd, int index)
+{
+    hwnd = CoreWindow(hwnd);
+    return hwnd ? (LONG)GetLong(hwnd, index, sizeof(LONG)) : 0;
 }
 
 LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value)
 {
     hwnd = CoreWindow(hwnd);
-    if (!hwnd)
-        return 0;
-    LONG old = GetWindowLongA(hwnd, index);
-    switch (index) {
-    case GWL_ID:
-        hwnd->Id = value;
-        break;
-    case GWL_STYLE:
-        hwnd->Style = (DWORD)value;
-        break;
-    case GWL_EXSTYLE:
-        hwnd->ExStyle = (DWORD)value;
-        break;
-    case DWLP_MSGRESULT:
-        if (hwnd->DialogProc)
-            hwnd->UserData = value;
-        break;
-    }
-    return old;
+    return hwnd ? (LONG)SetLong(hwnd, index, value, sizeof(LONG)) : 0;
 }
 
 LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index)
@@ -433,9 +502,7 @@ LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index)
         return 0;
     if (index == GWLP_WNDPROC)
         return (LONG_PTR)hwnd->Proc;
-    if (index == DWLP_DLGPROC && hwnd->DialogProc)
-        return (LONG_PTR)hwnd->DialogProc;
-    return GetWindowLongA(hwnd, index);
+    return GetLong(hwnd, index, sizeof(LONG_PTR));
 }
 
 // A new procedure subclasses the window; the old one is returned for
@@ -445,14 +512,12 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
     hwnd = CoreWindow(hwnd);
     if (!hwnd)
         return 0;
-    LONG_PTR old = GetWindowLongPtrA(hwnd, index);
-    if (index == GWLP_WNDPROC)
+    if (index == GWLP_WNDPROC) {
+        LONG_PTR old = (LONG_PTR)hwnd->Proc;
         hwnd->Proc = (WNDPROC)value;
-    else if (index == DWLP_DLGPROC && hwnd->DialogProc)
-        hwnd->DialogProc = (DLGPROC)value;
-    else
-        SetWindowLongA(hwnd, index, (LONG)value);
-    return old;
+        return old;
+    }
+    return SetLong(hwnd, index, value, sizeof(LONG_PTR));
 }
 
 LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -272,6 +272,7 @@ typedef struct tagCREATESTRUCTA {
 #define GWLP_WNDPROC        (-4)
 #define GWLP_HINSTANCE      (-6)
 #define GWLP_ID             (-12)
+#define GWLP_HWNDPARENT     (-8)
 #define GWLP_USERDATA       (-21)
 #define DWLP_DLGPROC        4
 #define DM_GETDEFID         (WM_USER + 0)
@@ -383,6 +384,7 @@ typedef struct tagCREATESTRUCTA {
 #define WS_EX_DLGMODALFRAME 0x00000001L
 #define WS_EX_NOPARENTNOTIFY 0x00000004L
 #define WS_EX_TOPMOST       0x00000008L
+#define WS_EX_WINDOWEDGE    0x00000100L
 #define WS_EX_CLIENTEDGE    0x00000200L
 
 /* Notifications */

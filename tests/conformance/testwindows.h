@@ -48,5 +48,6 @@ extern const TestCase TextTests[];
 extern const TestCase PlaceTests[];
 extern const TestCase FocusTests[];
 extern const TestCase QueueTests[];
+extern const TestCase LongsTests[];
 
 #endif
