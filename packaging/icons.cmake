@@ -1,5 +1,6 @@
-# Makes the hicolor PNG icons from the icon's text picture, the same pixels
-# that go into the Windows icon: '.' black, '#' white, 32 lines of 32.
+# Makes the PNG icons (the hicolor ones, and the page's that its manifest
+# names) from the icon's text picture, the same pixels that go into the
+# Windows icon: '.' black, '#' white, 32 lines of 32.
 # Sizes other than 32 are sampled, not filtered, so the pixels stay sharp.
 #
 #   cmake -DPICTURE=icon.txt -DOUTPUT_DIR=dir -DCONVERT=convert

@@ -277,35 +277,21 @@ class Phone:
             raise Failure("result fields %s, expected %s" % (self.results(), want))
 
 
-class Places:
-    """Where the controls are in the picture, from its layout and the
-    desktop's: the client origin and the scale."""
+class Places(e2e.Layout):
+    """Where the controls are in the picture, by the layout formulas of the
+    other targets: the client origin from the picture's layout, H and M
+    from the desktop's, every figure times the scale."""
 
     def __init__(self, layout, reference, scale):
         self.scale = scale
-        # The count fields' left border is at x = 20 of the client area.
-        self.ox = layout["columns"][0] - 20.5 * scale
-        self.H = reference["bounds"][1] - reference["bounds"][0]
-        # Where the first two rows meet is found more surely than the top.
-        self.oy = layout["bounds"][1] - self.H * scale
         c = reference["columns"]
+        self.H = round(reference["bounds"][1] - reference["bounds"][0])
         self.M = round(c[1] - c[0]) + 1
-
-    def at(self, x, y):
-        return self.ox + x * self.scale, self.oy + y * self.scale
-
-    def checkbox(self, row):
-        return self.at(7, row * self.H + 7)
-
-    def field(self, fid):
-        if fid == e2e.IDC_SIDES_CUSTOM:
-            return self.at(2 * self.M + 32, 7 * self.H + self.H / 2)
-        return self.at(20 + self.M / 2, e2e.IDC_COUNT.index(fid) * self.H + self.H / 2)
-
-    def button(self, name):
-        left, width = {"Roll": (0, 4 * self.M), "About": (4 * self.M + 5, 5 * self.M),
-                       "Help": (9 * self.M + 10, 4 * self.M)}[name]
-        return self.at(left + width / 2, 9 * self.H + (self.H + 5) / 2)
+        self.A = round((c[3] - c[2] + 1) / 37)
+        # The count fields' left border is at x = 20 of the client area;
+        # where the first two rows meet is found more surely than the top.
+        self.ox = layout["columns"][0] - 20.5 * scale
+        self.oy = layout["bounds"][1] - self.H * scale
 
 
 def do_steps(ph, places, steps, expected):
@@ -437,7 +423,7 @@ def test_touch(ph):
     # A long press's menu: the page's own only in a field.
     ph.b.evaluate("seen = []")
     for where in [places.at(60, 5), places.button("Roll"), places.field(111),
-                  places.at(5 * places.M + 40, places.H / 2)]:
+                  places.result(0)]:
         x, y = where[0] / ph.ratio, where[1] / ph.ratio
         for kind, buttons in (("mousePressed", 2), ("mouseReleased", 0)):
             ph.b.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="right",
