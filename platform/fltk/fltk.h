@@ -36,6 +36,7 @@ struct BackendSurface : public Fl_Window {
     // What was drawn and not yet copied to the screen, device pixels;
     // empty when PresentRight <= PresentLeft.
     int PresentLeft, PresentTop, PresentRight, PresentBottom;
+    XIC InputContext;          // made at the window's first key, or null
 
     BackendSurface(HWND__ *hwnd, int flags, const char *className, BackendSurface *owner);
     void draw() override;
@@ -83,6 +84,13 @@ void FltkScaleImage(const unsigned char *from, int fromWidth, int fromHeight,
 // Accessibility (access.cpp): its buses' work, done each time the program
 // waits; the first time it looks for an assistive technology.
 void FltkAccessWait(void);
+// Hands the display to the toolkit, the X input method held back until
+// the first key (inputmethod.cpp).
+void FltkOpenDisplay(Display *display);
+// What the input method typed with the key press being handled; null when
+// there is no input method.
+const char *FltkKeyText(void);
+void FltkForgetInputContext(BackendSurface *surface);
 // Keys straight to the surfaces, past the toolkit's keyboard handling.
 void FltkRouteKeys(void);
 // The Windows virtual-key code of a toolkit key, 0 for none.

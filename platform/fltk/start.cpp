@@ -109,9 +109,9 @@ bool BackendStart(void)
     }
     snprintf(DisplayName, sizeof DisplayName, "%s", name);
     UseOnlyTheSansFace();
-    // What the toolkit's own opening would do; the input method needs them.
+    // What the toolkit's own opening would do: the input method reads the
+    // locale.
     setlocale(LC_CTYPE, "");
-    XSetLocaleModifiers("");
     XSetIOErrorHandler(LostDisplay);
     XSetErrorHandler(IgnoreError);
     Display *display = XOpenDisplay(name);
@@ -120,7 +120,7 @@ bool BackendStart(void)
                 DisplayName);
         return false;
     }
-    fl_open_display(display);
+    FltkOpenDisplay(display);
     // A held key repeats as presses alone: without this X sends a release
     // before each repeat, and one that comes before its press is seen as
     // the key let go (a held Space would click a button more than once).

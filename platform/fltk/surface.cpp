@@ -139,8 +139,11 @@ static void Key(BackendSurface *s, int event)
         FltkEventQueued();
         return;
     }
-    int repeat = HoldKey(key);
-    const char *text = Fl::event_length() > 0 && Fl::event_text() ? Fl::event_text() : "";
+    // A press with no key is the input method's: what it composed.
+    int repeat = key ? HoldKey(key) : 0;
+    const char *text = FltkKeyText();
+    if (!text)
+        text = Fl::event_length() > 0 && Fl::event_text() ? Fl::event_text() : "";
     char control[2];
     if ((modifiers & CORE_CONTROL) && !(modifiers & CORE_ALT)) {
         ControlText(key, control);
@@ -402,7 +405,8 @@ BackendSurface::BackendSurface(HWND__ *hwnd, int flags, const char *className, B
     : Fl_Window(0, 0, 1, 1), Hwnd(hwnd), Owner(owner), Next(NULL), Buffer(0), BufferWidth(0),
       BufferHeight(0), Clip(NULL), ClipSerial(0), ClipNothing(0), Placed(0), LastX(0), LastY(0), Placing(0),
       Settling(0), AwaitingMap(0), Minimized(0), Active(0), MouseX(INT_MIN),
-      MouseY(INT_MIN), PresentLeft(0), PresentTop(0), PresentRight(0), PresentBottom(0)
+      MouseY(INT_MIN), PresentLeft(0), PresentTop(0), PresentRight(0), PresentBottom(0),
+      InputContext(NULL)
 {
     end();
     // No background of the X window's own: the server would clear exposed
@@ -453,6 +457,7 @@ void BackendDestroySurface(BackendSurface *s)
         ClickSurface = NULL;
     s->Hwnd = NULL;
     Fl::remove_timeout(Settled, s);
+    FltkForgetInputContext(s);
     s->hide();
     if (s->Buffer)
         XFreePixmap(fl_display, s->Buffer);
