@@ -23,7 +23,7 @@ echo
 echo "## Linux program (benchmark build, in Xvfb)"
 sh "$here/../tools/with-xvfb.sh" sh "$here/startup.sh" "$bench" 61
 echo
-sh "$here/../tools/with-xvfb.sh" sh "$here/roll_bench.sh" "$bench/vaskerel_benchbuild" 50
+sh "$here/../tools/with-xvfb.sh" sh "$here/roll_bench.sh" "$bench/vaskerel_benchbuild" 101
 
 echo
 echo "## The accessibility bridge (benchmark build with and without it, in Xvfb)"

@@ -11,10 +11,11 @@ loaded to warm the caches; each pair gives a ratio. A script run before the
 page's own checks that the whole window is drawn before any frame is
 painted, so that the first contentful paint is the whole window's.
 
-A Roll with all eight rows ticked is timed from the click (the time of the
-button's release, as the page sees it) to the last result field written,
-and to the frame that shows the new values: the first frame the renderer
-commits after that write, at the time the trace says it was presented.
+A Roll with all eight rows ticked, each at count 9, and the custom die at
+20 sides is timed from the click (the time of the button's release, as the
+trace gives the click event's) to the last result field written, and to the
+frame that shows the new values: the first frame the renderer commits after
+that write, at the time the trace says it was presented.
 
 Nothing is built into the page for this: the probe below watches it from
 the outside, and the trace is the browser's.
@@ -22,6 +23,7 @@ the outside, and the trace is the browser's.
 
 import gzip
 import os
+import random
 import re
 import statistics
 import sys
@@ -63,7 +65,6 @@ PROBE = r"""
         return;
       fields[name] = 1;
       window.benchWrites++;
-      window.benchLastWrite = performance.now();
       performance.mark('bench-write');
       if (!window.benchComplete && labels >= 8 && Object.keys(fields).length >= 8) {
         window.benchComplete = performance.now();
@@ -182,7 +183,7 @@ def spread_row(what, values, unit=""):
 def main():
     folder = sys.argv[1]
     pairs = int(sys.argv[2]) if len(sys.argv) > 2 else 61
-    rolls = int(sys.argv[3]) if len(sys.argv) > 3 else 31
+    rolls = int(sys.argv[3]) if len(sys.argv) > 3 else 101
     if not all(os.path.exists(os.path.join(folder, f)) for f in PAGE_FILES):
         print("the page is not built in %s (make web)" % folder)
         return 1
@@ -247,24 +248,33 @@ def main():
         roll = b.evaluate("(function () { var r = Array.from(document.querySelectorAll('button'))"
                           ".filter(function (e) { return e.textContent == 'Roll'; })[0]"
                           ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-        written, shown = [], []
-        for _ in range(rolls):
-            b.evaluate("benchWrites = 0; benchClick = null")
-
-            def click():
+        def click_all():
+            for _ in range(rolls):
+                b.evaluate("benchWrites = 0; benchClick = null")
                 x.click(*roll)
                 web.poll("the result fields", lambda: b.evaluate(
                     "benchClick !== null && benchWrites >= 8 ? 1 : null"), 10)
-                time.sleep(0.15)   # for the frame to be presented
-            trace = traced(b, click)
-            clicked, last = b.evaluate("[benchClick, benchLastWrite]")
-            mark = trace.named("bench-write")[-1]
-            presented = trace.presented_after(mark)
-            written.append(last - clicked)
+                # For the frame to be presented, and then a pause of a
+                # random part of a 60 Hz frame: a user's click comes at any
+                # point of the screen's refresh, and so must these.
+                time.sleep(0.04 + random.random() / 60)
+        trace = traced(b, click_all)
+        clicks = [e for e in trace.named("EventTiming")
+                  if e.get("ph") == "b" and e["args"].get("data", {}).get("type") == "click"]
+        writes = trace.named("bench-write")
+        written, shown = [], []
+        for k, c in enumerate(clicks):
+            until = clicks[k + 1]["ts"] if k + 1 < len(clicks) else float("inf")
+            mine = [w for w in writes if c["ts"] <= w["ts"] < until]
+            if not mine:
+                continue
+            written.append((mine[-1]["ts"] - c["ts"]) / 1000)
+            presented = trace.presented_after(mine[-1])
             if presented is not None:
-                # The mark's trace time and its time in the page's timeline
-                # give the one in the other.
-                shown.append((presented - mark["ts"]) / 1000 + last - clicked)
+                shown.append((presented - c["ts"]) / 1000)
+        if len(written) < rolls:
+            raise web.Failure("the trace holds %d of the %d clicks and their writes"
+                              % (len(written), rolls))
         print()
         print("| a Roll, %d clicks, all rows at count 9 | min | median | max |\n|---|---|---|---|"
               % rolls)
