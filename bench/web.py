@@ -162,6 +162,9 @@ def traced(b, action):
 
 
 def navigate(b, url):
+    # A user's navigation comes at any point of the screen's refresh, and
+    # so must these: a pause of a random part of a 60 Hz frame first.
+    time.sleep(random.random() / 60)
     b.send("Page.navigate", url=url)
     web.poll("the first paint of " + url, lambda: b.evaluate(
         "window.benchComplete && performance.getEntriesByName('first-contentful-paint').length"
@@ -182,7 +185,7 @@ def spread_row(what, values, unit=""):
 
 def main():
     folder = sys.argv[1]
-    pairs = int(sys.argv[2]) if len(sys.argv) > 2 else 61
+    pairs = int(sys.argv[2]) if len(sys.argv) > 2 else 101
     rolls = int(sys.argv[3]) if len(sys.argv) > 3 else 101
     if not all(os.path.exists(os.path.join(folder, f)) for f in PAGE_FILES):
         print("the page is not built in %s (make web)" % folder)
@@ -255,8 +258,7 @@ def main():
                 web.poll("the result fields", lambda: b.evaluate(
                     "benchClick !== null && benchWrites >= 8 ? 1 : null"), 10)
                 # For the frame to be presented, and then a pause of a
-                # random part of a 60 Hz frame: a user's click comes at any
-                # point of the screen's refresh, and so must these.
+                # random part of a 60 Hz frame, as before a navigation.
                 time.sleep(0.04 + random.random() / 60)
         trace = traced(b, click_all)
         clicks = [e for e in trace.named("EventTiming")
