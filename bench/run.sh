@@ -21,7 +21,7 @@ fi
 
 echo
 echo "## Linux program (benchmark build, in Xvfb)"
-sh "$here/../tools/with-xvfb.sh" sh "$here/startup.sh" "$bench" 61
+sh "$here/../tools/with-xvfb.sh" sh "$here/startup.sh" "$bench" 101
 echo
 sh "$here/../tools/with-xvfb.sh" sh "$here/roll_bench.sh" "$bench/vaskerel_benchbuild" 101
 
