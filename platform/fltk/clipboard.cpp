@@ -230,9 +230,18 @@ static int Store(const char *from, int length, bool latin1, char *text, int size
         }
     } else {
         n = length < size - 1 ? length : size - 1;
-        if (n < length)
-            while (n > 0 && ((unsigned char)from[n] & 0xC0) == 0x80)
-                n--;
+        // A text read as far as there was room may end inside a character.
+        if (n == size - 1) {
+            int lead = n;
+            while (lead > 0 && n - lead < 4 && ((unsigned char)from[lead - 1] & 0xC0) == 0x80)
+                lead--;
+            if (lead > 0) {
+                unsigned char c = (unsigned char)from[lead - 1];
+                int need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+                if (n - (lead - 1) < need)
+                    n = lead - 1;
+            }
+        }
         memcpy(text, from, (size_t)n);
     }
     text[n] = 0;
