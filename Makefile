@@ -50,7 +50,8 @@ test: test-deps build
 # The Linux program and its tests again, with AddressSanitizer and
 # UndefinedBehaviorSanitizer (tests/reliability/README.md). The end-to-end
 # scenarios, driven through X with their own timing, run in the main build
-# only; the soak runs the program under the sanitizers here.
+# only; the soak and the hostile scenarios run the program under the
+# sanitizers here.
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/reliability/lsan.supp:print_suppressions=0

@@ -209,7 +209,8 @@ const char *Utf8Text(const char *ansi, int length, int *utf8Length);
 // The clipboard in the ANSI code page (clipboard.cpp). A paste reads at
 // most CORE_CLIPBOARD_UTF8 bytes of UTF-8, a new edit control's 30,000
 // characters at four bytes each, and asks the clipboard's owner once: the
-// ANSI text fits a buffer of that size.
+// ANSI text fits a buffer of that size. Not as on Windows: its clipboard
+// gives the whole text.
 #define CORE_CLIPBOARD_UTF8 (4 * 30000 + 4)
 int CoreClipboardGet(char *ansi, int size);
 void CoreClipboardSet(const char *ansi, int length);

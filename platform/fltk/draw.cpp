@@ -353,7 +353,7 @@ static XftFont *OpenSans(int size, FT_Face *own)
 
 // Without a face the program cannot show a text nor lay out its windows,
 // whose figures all come from the font: it says so and ends, as it does
-// without a display.
+// without a display. Not as on Windows, which always has its fonts.
 __attribute__((noreturn)) static void NoFont(void)
 {
     fprintf(stderr, "%s: cannot find a font to draw text with\n", program_invocation_short_name);

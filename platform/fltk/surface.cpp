@@ -278,7 +278,7 @@ static BackendSurface *SurfaceOf(Fl_Window *window)
 // The X window was mapped or unmapped. Unless we did it, the window manager
 // has restored or iconified it. With no window manager nothing iconifies a
 // window: one started or minimised as an icon is mapped as it stands, and
-// is shown, not minimised.
+// is shown, not minimised. Not as on Windows, where it would be minimised.
 static void Mapped(BackendSurface *s, int mapped)
 {
     if (!s->shown())

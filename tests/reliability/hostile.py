@@ -67,7 +67,8 @@ SCENARIOS = [
      ("linux",)),
     # Nine d100 values after 2,000 Rolls tell the count of Rolls.
     ("2,000 clicks on Roll in one burst",
-     [("check", 6), ("set", 116, "9"), ("burst", ["Roll"], 2000), ("results", None)],
+     [("check", 6), ("set", 116, "9"), ("burst", ["Roll"], 2000), ("results", None),
+      ("shot", "after-2000-rolls")],
      ("linux",)),
     # Each Roll clicked while no box is open: the d4 row tells how many
     # there were.
@@ -77,7 +78,7 @@ SCENARIOS = [
      ("linux",)),
     # Without a window manager X maps an iconic window as any other.
     ("-iconic with no window manager: shown, painted, and a Roll",
-     [("check", 1), ("set", 111, "3"), ("roll",), ("results", None)],
+     [("check", 1), ("set", 111, "3"), ("roll",), ("results", None), ("shot", "iconic-no-wm")],
      ("linux",), 96, ("-iconic",)),
 ]
 

@@ -20,6 +20,8 @@ for how in "unshare -m" "unshare -rm"; do
 done
 [ -n "${namespace:-}" ] || { echo "no-font: cannot make a mount namespace; skipped"; exit 77; }
 
+# A server of its own: on the one the tests share, another test's window
+# could pass for the program's.
 timeout -k 5 60 Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
     3>"$work/number" >/dev/null 2>&1 &
 xvfb=$!
