@@ -1,6 +1,7 @@
 // The random source against its reference figures.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "fake_frontend.h"
@@ -149,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Dice, BelowSequences, testing::Values(
     BelowSequence{6, {6, 4, 4, 6, 3, 3, 3, 1, 1, 1, 6, 2}},
     BelowSequence{100, {6, 4, 52, 96, 49, 75, 87, 53, 23, 65, 12, 86}},
     BelowSequence{4, {2, 4, 4, 4, 1, 3, 3, 1, 3}},
-    BelowSequence{20, {6, 4, 12, 16, 9, 15, 7, 13, 3}}));
+    BelowSequence{20, {6, 4, 12, 16, 9, 15, 7, 13, 3}}),
+    [](const testing::TestParamInfo<BelowSequence> &info) { return "d" + std::to_string(info.param.n); });
 
 TEST(Below, FirstCallUsesSecondStep)
 {

@@ -54,6 +54,7 @@ TEST_P(BoxFont, EveryTextFitsItsControl)
     EXPECT_TRUE(TooWide.empty()) << testing::PrintToString(TooWide);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, BoxFont, testing::Values("ABOUTBOX", "HELPBOX"));
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxFont, testing::Values("ABOUTBOX", "HELPBOX"),
+                         [](const testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 } // namespace

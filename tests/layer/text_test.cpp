@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <layer_test.h>
 #include <gtest/gtest.h>
+#include <ctype.h>
 #include <string.h>
 #include <string>
 
@@ -65,8 +66,39 @@ TEST_P(Wsprintf, FormatsAsWindowsDoes)
     EXPECT_EQ(length, (int)strlen(c.Expected)) << "format " << c.Format;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Wsprintf, testing::ValuesIn(Formats),
-                         [](const testing::TestParamInfo<FormatCase> &info) { return std::to_string(info.index); });
+// A case's name, from its format and its argument in letters, digits and
+// underscores, to be typed after --gtest_filter= or ctest -R: "%-5d|" with
+// 42 is pc_minus5d_bar_42.
+std::string CaseName(const testing::TestParamInfo<FormatCase> &info)
+{
+    static const struct { char Sign; const char *Word; } words[] = {
+        {'%', "pc_"}, {'-', "minus"}, {'.', "dot"}, {'#', "hash"}, {',', "_comma"},
+        {'|', "_bar"}, {'[', "open_"}, {']', "_close"}, {':', "_colon"}, {'!', "_bang"},
+    };
+    const FormatCase &c = info.param;
+    std::string name;
+    for (const char *p = c.Format; *p; p++) {
+        const char *word = NULL;
+        for (const auto &w : words)
+            if (w.Sign == *p)
+                word = w.Word;
+        if (word)
+            name += word;
+        else if (isalnum((unsigned char)*p))
+            name += *p;
+        else
+            name += '_';
+    }
+    if (name.empty())
+        name = "empty";
+    if (c.Kind == INT || c.Kind == UINT_)
+        name += (c.Number < 0 ? "_minus" : "_") + std::to_string(c.Number < 0 ? -c.Number : c.Number);
+    else if (c.Kind == TEXT)
+        name += std::string("_") + (*c.Text ? c.Text : "empty");
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Wsprintf, testing::ValuesIn(Formats), CaseName);
 
 TEST(WsprintfLimit, OutputStopsAt1024Bytes)
 {
