@@ -356,25 +356,3 @@ BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy)
     return TRUE;
 }
 
-BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom)
-{
-    if (!rect)
-        return FALSE;
-    rect->left = left;
-    rect->top = top;
-    rect->right = right;
-    rect->bottom = bottom;
-    return TRUE;
-}
-
-BOOL WINAPI IntersectRect(LPRECT out, const RECT *a, const RECT *b)
-{
-    if (!out || !a || !b)
-        return FALSE;
-    return IntersectRectangles(out, a, b);
-}
-
-BOOL WINAPI IsRectEmpty(const RECT *rect)
-{
-    return !rect || RectIsEmpty(rect);
-}

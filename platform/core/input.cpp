@@ -27,9 +27,6 @@ static int Modifiers;
 static int ButtonsDown;          // MK_LBUTTON | MK_MBUTTON | MK_RBUTTON
 static HWND LastClickWindow;
 
-void CorePostKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char *chars);
-void CoreMinimized(HWND hwnd, int minimized);
-void CoreMoved(HWND hwnd, int x, int y);
 
 // Twice the room, the queued events unwrapped at its start; false when
 // memory has run out.
@@ -496,15 +493,6 @@ HWND WINAPI GetActiveWindow(void)
 HWND CoreActiveWindow(void)
 {
     return CoreWindow(Active);
-}
-
-HWND WINAPI SetActiveWindow(HWND hwnd)
-{
-    HWND previous = CoreWindow(Active);
-    hwnd = CoreTopLevel(CoreWindow(hwnd));
-    if (hwnd && !(hwnd->Style & WS_DISABLED))
-        CoreActivate(hwnd);
-    return previous;
 }
 
 // Makes top the active window (null: none), with Windows' messages: the

@@ -334,11 +334,6 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return hwnd ? CoreCallProc(hwnd, message, wParam, lParam) : 0;
 }
 
-LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return SendMessageA(GetDlgItem(dialog, id), message, wParam, lParam);
-}
-
 LRESULT CoreCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     int slot = -1;

@@ -338,26 +338,6 @@ int WINAPI GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase)
     return Kind(&r->Area);
 }
 
-int WINAPI GetRgnBox(HRGN region, LPRECT rect)
-{
-    HRGN__ *r = RegionHandle(region);
-    if (!r || !rect)
-        return ERROR;
-    RegionBox(&r->Area, rect);
-    return Kind(&r->Area);
-}
-
-BOOL WINAPI PtInRegion(HRGN region, int x, int y)
-{
-    HRGN__ *r = RegionHandle(region);
-    for (int i = 0; r && i < r->Area.Count; i++) {
-        const RECT *p = &r->Area.Rects[i];
-        if (x >= p->left && x < p->right && y >= p->top && y < p->bottom)
-            return TRUE;
-    }
-    return FALSE;
-}
-
 HRGN WINAPI CreateRectRgnIndirect(const RECT *rect)
 {
     return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : NULL;

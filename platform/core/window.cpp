@@ -538,12 +538,6 @@ int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
     return MAKELONG(dx, dy);
 }
 
-int WINAPI GetDlgCtrlID(HWND hwnd)
-{
-    hwnd = CoreWindow(hwnd);
-    return hwnd && hwnd->Parent ? hwnd->Id : 0;
-}
-
 // Where the user or the window manager has the window now.
 static void FollowSurface(HWND top)
 {
@@ -678,12 +672,6 @@ BOOL WINAPI IsWindowVisible(HWND hwnd)
     return hwnd && CoreIsVisible(hwnd);
 }
 
-BOOL WINAPI IsIconic(HWND hwnd)
-{
-    hwnd = CoreWindow(hwnd);
-    return hwnd && (hwnd->Style & WS_MINIMIZE);
-}
-
 BOOL WINAPI IsWindowEnabled(HWND hwnd)
 {
     hwnd = CoreWindow(hwnd);
@@ -714,8 +702,6 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable)
     }
     return wasDisabled;
 }
-
-void CoreResetClasses(void);
 
 // Destroys every window and forgets the program's classes.
 void CoreResetWindows(void)
