@@ -199,7 +199,6 @@ HFONT CoreDialogFont(void);
 const TEXTMETRICA *CoreFontMetrics(HFONT font);
 int CoreTextWidth(HFONT font, const char *text, int length);
 void CoreDialogBaseUnits(int *cx, int *cy);
-extern void (*CoreMetricsHook)(TEXTMETRICA *metrics);   // tests only
 
 // Text (text.cpp, ansi.cpp)
 int AnsiFromUtf8(const char *utf8, int length, char *ansi, int size);
@@ -225,7 +224,6 @@ struct CoreHooks {
     void (*Invalidated)(HWND hwnd, const RECT *rect, BOOL erase);
     void (*BeforeWait)(void);
     void (*Presented)(HWND top);
-    void (*ScreenSize)(int *width, int *height);
     int FailGetMessage;      // the next GetMessageA fails
     const unsigned char *Resources;
     size_t ResourcesSize;

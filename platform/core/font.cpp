@@ -15,8 +15,6 @@ static HFONT__ SystemFont = { SYSTEM_FONT_PIXELS, 0, {} };
 static HFONT__ DialogFont = { DIALOG_FONT_PIXELS, 0, {} };
 static int DialogCx, DialogCy;
 
-void (*CoreMetricsHook)(TEXTMETRICA *metrics);
-
 HFONT CoreSystemFont(void)
 {
     return &SystemFont;

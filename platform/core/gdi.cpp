@@ -193,8 +193,6 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics)
     if (!dc || !metrics)
         return FALSE;
     *metrics = *CoreFontMetrics(dc->Font);
-    if (CoreMetricsHook && dc->Font == CoreSystemFont())
-        CoreMetricsHook(metrics);
     return TRUE;
 }
 

@@ -722,10 +722,7 @@ int WINAPI GetSystemMetrics(int index)
     switch (index) {
     case SM_CXSCREEN:
     case SM_CYSCREEN:
-        if (CoreHook.ScreenSize)
-            CoreHook.ScreenSize(&w, &h);
-        else
-            BackendScreenSize(&w, &h);
+        BackendScreenSize(&w, &h);
         return index == SM_CXSCREEN ? w : h;
     case SM_CYCAPTION:
         return CAPTION_HEIGHT;

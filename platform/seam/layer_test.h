@@ -1,16 +1,10 @@
-// Test hooks of the Linux layer: fixed font metrics and screen size, a
-// record of the messages that reach window procedures and DefWindowProcA,
-// of InvalidateRect calls, and simulated input through the toolkit.
+// Test hooks of the Linux layer: a record of the messages that reach
+// window procedures and DefWindowProcA, of InvalidateRect calls, and
+// simulated input through the toolkit.
 #ifndef VASKEREL_LAYER_TEST_H
 #define VASKEREL_LAYER_TEST_H
 
 #include <windows.h>
-
-// Metrics that GetTextMetricsA reports instead of the real font's (the
-// controls still draw with the real font). Zero height restores them.
-void LayerTestSetMetrics(int height, int aveCharWidth, int maxCharWidth);
-// Screen size that GetSystemMetrics reports; zero width restores it.
-void LayerTestSetScreenSize(int width, int height);
 
 enum LayerTestEventKind { LAYER_TEST_PROC, LAYER_TEST_DEFPROC, LAYER_TEST_INVALIDATE };
 
@@ -24,6 +18,7 @@ struct LayerTestEvent {
     LRESULT Result;       // what the procedure or DefWindowProcA returned
     int HasRect;          // LAYER_TEST_INVALIDATE: a rectangle was given
     RECT Rect;
+    BOOL Erase;           // LAYER_TEST_INVALIDATE: the background is to be erased
 };
 
 // Recording covers windows with an application procedure (not the

@@ -1,5 +1,5 @@
-// The seam through which tests set the figures the layer reports, see the
-// messages it delivers and feed it input as the backend would. Linked into
+// The seam through which tests see the messages the layer delivers, give it
+// resources and feed it input as the backend would. Linked into
 // tests only; the program has none of it.
 #include "../core/core.h"
 #include "layer_test.h"
@@ -12,38 +12,6 @@
 static LayerTestEvent Events[MAX_EVENTS];
 static int EventCount;
 static int Recording;
-static int MetricsSet, Height, AveCharWidth, MaxCharWidth;
-static int ScreenWidth, ScreenHeight;
-
-static void OverrideMetrics(TEXTMETRICA *tm)
-{
-    tm->tmHeight = Height;
-    tm->tmAveCharWidth = AveCharWidth;
-    tm->tmMaxCharWidth = MaxCharWidth;
-}
-
-void LayerTestSetMetrics(int height, int aveCharWidth, int maxCharWidth)
-{
-    MetricsSet = height != 0;
-    Height = height;
-    AveCharWidth = aveCharWidth;
-    MaxCharWidth = maxCharWidth;
-    CoreMetricsHook = MetricsSet ? OverrideMetrics : NULL;
-}
-
-static void OverrideScreen(int *w, int *h)
-{
-    *w = ScreenWidth;
-    *h = ScreenHeight;
-}
-
-void LayerTestSetScreenSize(int width, int height)
-{
-    ScreenWidth = width;
-    ScreenHeight = height;
-    CoreHook.ScreenSize = width ? OverrideScreen : NULL;
-}
-
 void LayerTestSetResources(const unsigned char *bytes, size_t size)
 {
     CoreHook.Resources = bytes;
@@ -91,9 +59,11 @@ static void Leave(int slot, LRESULT result)
 
 static void Invalidated(HWND hwnd, const RECT *rect, BOOL erase)
 {
-    (void)erase;
     LayerTestEvent *e = NewEvent(LAYER_TEST_INVALIDATE, hwnd);
-    if (e && rect) {
+    if (!e)
+        return;
+    e->Erase = erase;
+    if (rect) {
         e->HasRect = 1;
         e->Rect = *rect;
     }

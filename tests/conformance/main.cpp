@@ -5,7 +5,7 @@ int main()
 {
     static const TestCase *const groups[] = {
         WindowTests, PaintTests, EditTests, ButtonTests, DialogTests, TextTests, PlaceTests,
-        FocusTests, QueueTests, LongsTests, NULL
+        FocusTests, QueueTests, LongsTests, BoxesTests, NULL
     };
     return RunTests(groups);
 }

@@ -49,5 +49,6 @@ extern const TestCase PlaceTests[];
 extern const TestCase FocusTests[];
 extern const TestCase QueueTests[];
 extern const TestCase LongsTests[];
+extern const TestCase BoxesTests[];
 
 #endif

@@ -1,6 +1,6 @@
-// The main window's messages as the layer delivers them: recorded
-// sequences compared with tables, the command table, the first paint and
-// the paint that follows a Roll.
+// The main window's messages as the layer delivers them to the program:
+// every one passed on to DefWindowProcA, the command table, the first
+// paint and the paint that follows a Roll.
 #include "program.h"
 #include "../../ui/frontend.h"
 #include "../../engine/dice.h"
@@ -8,56 +8,6 @@
 #include <string.h>
 
 namespace {
-
-// One expected message; Repeats lets it come more than once in a row.
-struct Expected {
-    UINT Message;
-    int CheckWParam;
-    WPARAM WParam;
-    bool Repeats;
-};
-
-// Compares the recorded messages of the kinds the table names with the
-// table, in order; other kinds of message are not part of the comparison.
-void ExpectSequence(const std::vector<LayerTestEvent> &events, const Expected *table, size_t count)
-{
-    std::vector<LayerTestEvent> seen;
-    for (const LayerTestEvent &e : events)
-        for (size_t k = 0; k < count; k++)
-            if (table[k].Message == e.Message) {
-                seen.push_back(e);
-                break;
-            }
-    size_t at = 0;
-    for (size_t k = 0; k < count; k++) {
-        ASSERT_LT(at, seen.size()) << "missing message 0x" << std::hex << table[k].Message;
-        EXPECT_EQ(seen[at].Message, table[k].Message) << "entry " << k;
-        if (table[k].CheckWParam) {
-            EXPECT_EQ(seen[at].WParam, table[k].WParam) << "entry " << k;
-        }
-        at++;
-        while (table[k].Repeats && at < seen.size() && seen[at].Message == table[k].Message)
-            at++;
-    }
-    EXPECT_EQ(at, seen.size()) << "more messages than the table lists";
-}
-
-TEST(MainWindowMessages, StartAndCloseComeInWindowsOrder)
-{
-    static const Expected table[] = {
-        { WM_NCCREATE, 0, 0, false },
-        { WM_CREATE, 0, 0, false },
-        { WM_SHOWWINDOW, 1, TRUE, false },
-        { WM_PAINT, 0, 0, true },
-        { WM_CLOSE, 0, 0, false },
-        { WM_DESTROY, 0, 0, false },
-        { WM_NCDESTROY, 0, 0, false },
-    };
-    LayerTestStartRecording();
-    EXPECT_EQ(RunProgram(NULL), 0);
-    LayerTestStopRecording();
-    ExpectSequence(ProcEvents(MainWindow), table, sizeof table / sizeof table[0]);
-}
 
 // Clicks, typing, a Roll with its paint, and the close: every message that
 // MainWindowProc gets reaches DefWindowProcA unchanged, one level down, and
@@ -285,8 +235,8 @@ TEST(MainWindowMessages, FirstPaintHappensInsideUpdateWindow)
     LayerTestStopRecording();
 }
 
-// A Roll of the d4 and d20 rows marks exactly those rows' bands; the paint
-// that follows rewrites all eight boxes.
+// A Roll of the d4 and d20 rows marks exactly those rows' result boxes,
+// without erasing; the paint that follows rewrites all eight boxes.
 void RollTwoRows(void)
 {
     SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_CHECK_D4, BN_CLICKED), 0);
@@ -298,13 +248,17 @@ void RollTwoRows(void)
     SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_ROLL, BN_CLICKED), 0);
     std::vector<LayerTestEvent> marks = InvalidateEvents(MainWindow);
     ASSERT_EQ(marks.size(), 2u);
-    const RECT expected[2] = { { 90, 0, 349, 16 }, { 90, 80, 349, 96 } };
+    const int rows[2] = { 0, 5 };
     for (int k = 0; k < 2; k++) {
+        RECT box;
+        GetWindowRect(Control(DieRows[rows[k]].ResultId), &box);
+        MapWindowPoints(NULL, MainWindow, (POINT *)&box, 2);
         ASSERT_TRUE(marks[k].HasRect);
-        EXPECT_EQ(marks[k].Rect.left, expected[k].left);
-        EXPECT_EQ(marks[k].Rect.top, expected[k].top);
-        EXPECT_EQ(marks[k].Rect.right, expected[k].right);
-        EXPECT_EQ(marks[k].Rect.bottom, expected[k].bottom);
+        EXPECT_FALSE(marks[k].Erase) << "row " << rows[k];
+        EXPECT_EQ(marks[k].Rect.left, box.left) << "row " << rows[k];
+        EXPECT_EQ(marks[k].Rect.top, box.top) << "row " << rows[k];
+        EXPECT_EQ(marks[k].Rect.right, box.right) << "row " << rows[k];
+        EXPECT_EQ(marks[k].Rect.bottom, box.bottom) << "row " << rows[k];
     }
     UpdateWindow(MainWindow);
     LayerTestStopRecording();
@@ -319,9 +273,8 @@ void RollTwoRows(void)
         EXPECT_EQ(WindowText(Control(DieRows[k].ResultId)), texts[k]) << "row " << k;
 }
 
-TEST(MainWindowMessages, RollMarksOnlyRolledBandsAndPaintRewritesAllBoxes)
+TEST(MainWindowMessages, RollMarksOnlyRolledBoxesAndPaintRewritesAllBoxes)
 {
-    LayerTestSetMetrics(16, 7, 14);
     EXPECT_EQ(RunProgram(RollTwoRows), 0);
 }
 

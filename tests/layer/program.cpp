@@ -53,8 +53,6 @@ int RunProgramShown(void (*script)(void), int show)
     LayerTestSetWaitHook(NULL);
     EXPECT_EQ(ScriptRan, 1) << "the message loop never waited";
     LayerTestReset();
-    LayerTestSetMetrics(0, 0, 0);
-    LayerTestSetScreenSize(0, 0);
     return result;
 }
 

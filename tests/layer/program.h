@@ -10,8 +10,7 @@
 #include <vector>
 
 // Starts the program, runs script once when its message loop first waits,
-// then closes the main window. Returns WinMain's result. Metrics and screen
-// size chosen through the seam before the run are restored after it.
+// then closes the main window. Returns WinMain's result.
 int RunProgram(void (*script)(void));
 int RunProgramShown(void (*script)(void), int show);
 // Set by a script that ends the loop itself: the window is not closed.
