@@ -2,56 +2,57 @@
 // message and the exit code.
 #include "testwindows.h"
 
-// CreateWindowExA of the hidden main window.
-static const ExpectedMessage CreateHidden[] = {
-    { WM_GETMINMAXINFO, SEQ_SENT },
-    { WM_NCCREATE, SEQ_SENT },
-    { WM_NCCALCSIZE, SEQ_SENT | SEQ_WPARAM, FALSE },
-    { WM_CREATE, SEQ_SENT },
-    { 0 }
-};
-
-// ShowWindow(SW_SHOWNORMAL) of the hidden window: WM_SHOWWINDOW, then it is
-// activated and focused, its frame and background drawn at once; WM_SIZE
-// and WM_MOVE come on the first showing of a window created hidden, from
-// ShowWindow itself, not from DefWindowProcA's WM_WINDOWPOSCHANGED.
-static const ExpectedMessage ShowFirst[] = {
-    { WM_SHOWWINDOW, SEQ_SENT | SEQ_WPARAM | SEQ_LPARAM, TRUE, 0 },
-    { WM_WINDOWPOSCHANGING, SEQ_SENT },
-    { WM_QUERYNEWPALETTE, SEQ_SENT | SEQ_OPTIONAL },
-    { WM_WINDOWPOSCHANGING, SEQ_SENT | SEQ_OPTIONAL },
-    // Not when the process was already the active one.
-    { WM_ACTIVATEAPP, SEQ_SENT | SEQ_WPARAM | SEQ_OPTIONAL, TRUE },
-    { WM_NCACTIVATE, SEQ_SENT | SEQ_WPARAM, TRUE },
-    // The caption, where the system draws it.
-    { WM_GETTEXT, SEQ_SENT | SEQ_DEFWINPROC | SEQ_OPTIONAL },
-    { WM_ACTIVATE, SEQ_SENT | SEQ_WPARAM, WA_ACTIVE },
-    { WM_SETFOCUS, SEQ_SENT | SEQ_DEFWINPROC | SEQ_WPARAM, 0 },
-    { WM_NCPAINT, SEQ_SENT },
-    { WM_GETTEXT, SEQ_SENT | SEQ_DEFWINPROC | SEQ_OPTIONAL },
-    { WM_ERASEBKGND, SEQ_SENT },
-    { WM_WINDOWPOSCHANGED, SEQ_SENT },
-    { WM_SIZE, SEQ_SENT | SEQ_WPARAM, SIZE_RESTORED },
-    { WM_MOVE, SEQ_SENT },
-    { 0 }
-};
-
-// UpdateWindow: the paint, sent, with the background already erased.
-static const ExpectedMessage FirstPaint[] = {
-    { WM_PAINT, SEQ_SENT },
-    { 0 }
-};
-
+// The main window made hidden, shown with SW_SHOWNORMAL and painted.
+// CreateWindowExA asks its limits and its client area; ShowWindow sends
+// WM_SHOWWINDOW, then it is activated and focused, its frame and
+// background drawn at once; WM_SIZE and WM_MOVE come on the first showing
+// of a window created hidden, from ShowWindow itself, not from
+// DefWindowProcA's WM_WINDOWPOSCHANGED; UpdateWindow sends the paint, with
+// the background already erased.
 static void TestCreateToFirstPaint()
 {
     HWND hwnd = CreateMainWindow(NULL);
+    const RECT proposed = { 40, 40, 40 + 375, 40 + 240 };
+    const WINDOWPOS showing = { hwnd, NULL, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE };
+    const WINDOWPOS shown = { hwnd, NULL, 40, 40, 375, 240, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE |
+                              SWP_NOZORDER | SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE };
+    const ExpectedMessage createHidden[] = {
+        { WM_GETMINMAXINFO, SEQ_SENT },
+        { WM_NCCREATE, SEQ_SENT },
+        { WM_NCCALCSIZE, SEQ_SENT | SEQ_WPARAM, FALSE, 0, &proposed },
+        { WM_CREATE, SEQ_SENT },
+        { 0 }
+    };
+    const ExpectedMessage showFirst[] = {
+        { WM_SHOWWINDOW, SEQ_SENT | SEQ_WPARAM | SEQ_LPARAM, TRUE, 0 },
+        { WM_WINDOWPOSCHANGING, SEQ_SENT, 0, 0, &showing },
+        { WM_QUERYNEWPALETTE, SEQ_SENT | SEQ_OPTIONAL },
+        { WM_ACTIVATEAPP, SEQ_SENT | SEQ_WPARAM, TRUE },
+        { WM_NCACTIVATE, SEQ_SENT | SEQ_WPARAM, TRUE },
+        // The caption, where the system draws it.
+        { WM_GETTEXT, SEQ_SENT | SEQ_DEFWINPROC | SEQ_OPTIONAL },
+        { WM_ACTIVATE, SEQ_SENT | SEQ_WPARAM, WA_ACTIVE },
+        { WM_SETFOCUS, SEQ_SENT | SEQ_DEFWINPROC | SEQ_WPARAM, 0 },
+        { WM_NCPAINT, SEQ_SENT },
+        { WM_GETTEXT, SEQ_SENT | SEQ_DEFWINPROC | SEQ_OPTIONAL },
+        { WM_ERASEBKGND, SEQ_SENT },
+        { WM_WINDOWPOSCHANGED, SEQ_SENT, 0, 0, &shown },
+        // Inside the 3-pixel frame and the 19-pixel caption.
+        { WM_SIZE, SEQ_SENT | SEQ_WPARAM | SEQ_LPARAM, SIZE_RESTORED, MAKELPARAM(375 - 6, 240 - 6 - 19) },
+        { WM_MOVE, SEQ_SENT | SEQ_LPARAM, 0, MAKELPARAM(40 + 3, 40 + 3 + 19) },
+        { 0 }
+    };
+    const ExpectedMessage firstPaint[] = {
+        { WM_PAINT, SEQ_SENT },
+        { 0 }
+    };
 
     CHECK(hwnd != NULL, "CreateWindowExA failed");
-    CHECK_SEQUENCE(CreateHidden, "CreateWindowExA");
+    CHECK_SEQUENCE(createHidden, "CreateWindowExA");
     ShowWindow(hwnd, SW_SHOWNORMAL);
-    CHECK_SEQUENCE(ShowFirst, "ShowWindow");
+    CHECK_SEQUENCE(showFirst, "ShowWindow");
     UpdateWindow(hwnd);
-    CHECK_SEQUENCE(FirstPaint, "UpdateWindow");
+    CHECK_SEQUENCE(firstPaint, "UpdateWindow");
     CHECK(GetActiveWindow() == hwnd && GetFocus() == hwnd, "the shown window is not active and focused");
     // Nothing is left to paint, and nothing else comes.
     Settle();
@@ -96,7 +97,7 @@ static void TestProgramStart()
         { WM_SHOWWINDOW, SEQ_SENT | SEQ_WPARAM, TRUE },
         { 0 }
     };
-    // Shown as ShowFirst above, with the place it has now; its first
+    // Shown as in the test above, with the place it has now; its first
     // showing sends WM_SIZE and WM_MOVE once more.
     const ExpectedMessage showFirst[] = {
         { WM_SHOWWINDOW, SEQ_SENT | SEQ_PARENT | SEQ_WPARAM | SEQ_LPARAM, TRUE, 0 },
@@ -140,11 +141,15 @@ static void TestProgramStart()
 
 // Closing: WM_CLOSE left to DefWindowProcA destroys the window, and the
 // window procedure's PostQuitMessage ends the loop with its code.
+// DestroyWindow hides the window, as SetWindowPos does (no WM_SHOWWINDOW),
+// and the process loses the activation. The window's records are filled
+// in for each case.
+static WINDOWPOS Hiding, Hidden;
+
 static const ExpectedMessage CloseToDestroy[] = {
     { WM_CLOSE, SEQ_SENT },
-    // DestroyWindow hides the window, and the process loses the activation.
-    { WM_WINDOWPOSCHANGING, SEQ_SENT | SEQ_DEFWINPROC },
-    { WM_WINDOWPOSCHANGED, SEQ_SENT | SEQ_DEFWINPROC },
+    { WM_WINDOWPOSCHANGING, SEQ_SENT | SEQ_DEFWINPROC, 0, 0, &Hiding },
+    { WM_WINDOWPOSCHANGED, SEQ_SENT | SEQ_DEFWINPROC, 0, 0, &Hidden },
     { WM_NCACTIVATE, SEQ_SENT | SEQ_DEFWINPROC | SEQ_WPARAM, FALSE },
     { WM_ACTIVATE, SEQ_SENT | SEQ_DEFWINPROC | SEQ_WPARAM, WA_INACTIVE },
     { WM_ACTIVATEAPP, SEQ_SENT | SEQ_DEFWINPROC | SEQ_WPARAM, FALSE },
@@ -159,8 +164,8 @@ static const ExpectedMessage CloseToDestroy[] = {
 static const ExpectedMessage SysCloseToDestroy[] = {
     { WM_SYSCOMMAND, SEQ_SENT | SEQ_WPARAM, SC_CLOSE },
     { WM_CLOSE, SEQ_SENT | SEQ_DEFWINPROC },
-    { WM_WINDOWPOSCHANGING, SEQ_SENT | SEQ_DEFWINPROC },
-    { WM_WINDOWPOSCHANGED, SEQ_SENT | SEQ_DEFWINPROC },
+    { WM_WINDOWPOSCHANGING, SEQ_SENT | SEQ_DEFWINPROC, 0, 0, &Hiding },
+    { WM_WINDOWPOSCHANGED, SEQ_SENT | SEQ_DEFWINPROC, 0, 0, &Hidden },
     { WM_NCACTIVATE, SEQ_SENT | SEQ_DEFWINPROC | SEQ_WPARAM, FALSE },
     { WM_ACTIVATE, SEQ_SENT | SEQ_DEFWINPROC | SEQ_WPARAM, WA_INACTIVE },
     { WM_ACTIVATEAPP, SEQ_SENT | SEQ_DEFWINPROC | SEQ_WPARAM, FALSE },
@@ -200,9 +205,12 @@ static void TestCloseDestroyQuit()
 
     for (k = 0; k < sizeof cases / sizeof cases[0]; k++) {
         HWND hwnd = CreateShownMainWindow(QuittingBody);
+        const UINT hide = SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE;
         MSG msg;
         BOOL got;
 
+        Hiding = { hwnd, NULL, 0, 0, 0, 0, hide };
+        Hidden = { hwnd, NULL, 40, 40, 375, 240, hide | SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE };
         QuitCode = cases[k].quitCode;
         SendMessageA(hwnd, cases[k].message, cases[k].wParam, 0);
         CHECK_SEQUENCE(cases[k].expected, cases[k].name);
