@@ -2,10 +2,11 @@
 # What the accessibility bridge costs: the Linux program's benchmark build
 # against the same build without the bridge (vaskerel_benchbuild_plain),
 # side by side (startup_bench), with no session bus, with a session bus and
-# no accessibility bus, and with an assistive technology's accessibility
-# bus (its launcher, IsEnabled set). Each run goes on 300 ms past its first
-# paint before it exits, so that the peak memory holds what the bridge does
-# after the paint. DISPLAY must be set.
+# no accessibility bus, with an accessibility bus but no assistive
+# technology (its launcher, IsEnabled false), and with one (IsEnabled
+# set). Each run goes on 300 ms past its first paint before it exits, so
+# that the peak memory holds what the bridge does after the paint. DISPLAY
+# must be set.
 # Usage: access.sh BENCH_DIR PAIRS
 set -eu
 bench=$1
@@ -19,16 +20,23 @@ echo
 echo "### A session bus, no accessibility bus"
 dbus-run-session -- env -u XDG_RUNTIME_DIR sh -c "$compare" 2>/dev/null
 echo
+# The launcher and its bus, IsEnabled as given.
+with_launcher() {
+    dbus-run-session -- env -u XDG_RUNTIME_DIR sh -c "
+        setsid /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+        launcher=\$!
+        trap 'kill -9 -\$launcher 2>/dev/null' EXIT
+        for i in \$(seq 50); do
+            dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+                org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && break
+            sleep 0.1
+        done
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+            string:org.a11y.Status string:IsEnabled variant:boolean:$1 >/dev/null
+        $compare" 2>/dev/null
+}
+echo "### An accessibility bus, no assistive technology (IsEnabled false)"
+with_launcher false
+echo
 echo "### An assistive technology's accessibility bus, IsEnabled set"
-dbus-run-session -- env -u XDG_RUNTIME_DIR sh -c "
-    setsid /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-    launcher=\$!
-    trap 'kill -9 -\$launcher 2>/dev/null' EXIT
-    for i in \$(seq 50); do
-        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-            org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && break
-        sleep 0.1
-    done
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-        string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
-    $compare" 2>/dev/null
+with_launcher true
