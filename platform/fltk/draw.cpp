@@ -135,20 +135,36 @@ void BackendSetClip(BackendSurface *s, const BackendRect *rects, int count)
     s->ClipNothing = 0;
 }
 
+// A rectangle in the buffer's device pixels (no figure below low), with
+// the buffer and its GC made; false when there is nothing to draw on.
+struct DeviceBox {
+    int Left, Top, Right, Bottom;
+};
+
+static bool ReadyBuffer(BackendSurface *s, const BackendRect *r, int low, DeviceBox *d)
+{
+    if (!r || !fl_display)
+        return false;
+    d->Left = Clamp(ToDevice(r->Left), low, 32767);
+    d->Top = Clamp(ToDevice(r->Top), low, 32767);
+    d->Right = Clamp(ToDevice(r->Right), low, 32767);
+    d->Bottom = Clamp(ToDevice(r->Bottom), low, 32767);
+    if (d->Right <= d->Left || d->Bottom <= d->Top)
+        return false;
+    FltkEnsureBuffer(s);
+    if (!s->Buffer)
+        return false;
+    if (!BufferGc)
+        BufferGc = XCreateGC(fl_display, s->Buffer, 0, NULL);
+    return true;
+}
+
 // A fill is one request on the buffers' own GC, under the surface's clip.
 void BackendFill(BackendSurface *s, const BackendRect *rect, BackendColour colour)
 {
-    if (!rect || !s || s->ClipNothing || !fl_display)
+    DeviceBox d;
+    if (!s || s->ClipNothing || !ReadyBuffer(s, rect, -1, &d))
         return;
-    int left = Clamp(ToDevice(rect->Left), -1, 32767), top = Clamp(ToDevice(rect->Top), -1, 32767);
-    int right = Clamp(ToDevice(rect->Right), -1, 32767), bottom = Clamp(ToDevice(rect->Bottom), -1, 32767);
-    if (right <= left || bottom <= top)
-        return;
-    FltkEnsureBuffer(s);
-    if (!s->Buffer)
-        return;
-    if (!BufferGc)
-        BufferGc = XCreateGC(fl_display, s->Buffer, 0, NULL);
     if (GcClip != s->ClipSerial) {
         if (s->Clip)
             XSetRegion(fl_display, BufferGc, s->Clip);
@@ -158,28 +174,20 @@ void BackendFill(BackendSurface *s, const BackendRect *rect, BackendColour colou
     }
     XSetForeground(fl_display, BufferGc,
                    fl_xpixel((uchar)(colour & 0xFF), (uchar)((colour >> 8) & 0xFF), (uchar)((colour >> 16) & 0xFF)));
-    XFillRectangle(fl_display, s->Buffer, BufferGc, left, top, right - left, bottom - top);
+    XFillRectangle(fl_display, s->Buffer, BufferGc, d.Left, d.Top, d.Right - d.Left, d.Bottom - d.Top);
 }
 
 // A copy within the buffer, on the buffers' GC without its clip.
 void BackendCopy(BackendSurface *s, const BackendRect *from, int x, int y)
 {
-    if (!from || !s || !fl_display)
+    DeviceBox d;
+    if (!s || !ReadyBuffer(s, from, 0, &d))
         return;
-    int left = Clamp(ToDevice(from->Left), 0, 32767), top = Clamp(ToDevice(from->Top), 0, 32767);
-    int right = Clamp(ToDevice(from->Right), 0, 32767), bottom = Clamp(ToDevice(from->Bottom), 0, 32767);
-    if (right <= left || bottom <= top)
-        return;
-    FltkEnsureBuffer(s);
-    if (!s->Buffer)
-        return;
-    if (!BufferGc)
-        BufferGc = XCreateGC(fl_display, s->Buffer, 0, NULL);
     XSetClipMask(fl_display, BufferGc, None);
     XSetGraphicsExposures(fl_display, BufferGc, False);
     GcClip = UINT_MAX;
-    XCopyArea(fl_display, s->Buffer, s->Buffer, BufferGc, left, top, right - left, bottom - top,
-              ToDevice(x), ToDevice(y));
+    XCopyArea(fl_display, s->Buffer, s->Buffer, BufferGc, d.Left, d.Top, d.Right - d.Left,
+              d.Bottom - d.Top, ToDevice(x), ToDevice(y));
 }
 
 // The sans face at the device pixel sizes used so far, opened through Xft
