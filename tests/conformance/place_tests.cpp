@@ -272,30 +272,51 @@ static LRESULT EditingBody(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return DefaultMainBody(hwnd, message, wParam, lParam);
 }
 
+// A point of the child that lies outside its first place after the moves.
+static COLORREF ChildPixel(HWND child)
+{
+    HDC dc = GetDC(child);
+    COLORREF colour = GetPixel(dc, 45, 25);
+
+    ReleaseDC(child, dc);
+    return colour;
+}
+
 static void TestSetWindowPos()
 {
+    const COLORREF marked = RGB(255, 0, 0);
     HWND main = CreateShownMainWindow(NULL);
     size_t k;
 
     SetRecordedParent(main);
     for (k = 0; k < sizeof PlaceCases / sizeof PlaceCases[0]; k++) {
         const PlaceCase *c = &PlaceCases[k];
+        WINDOWPOS changing = c->changing, changed = c->changed;
+        const void *records[LAST] = { NULL, &changing, &changed, &c->calc };
+        ExpectedMessage sent[9], painted[5];
+        // A child that only moved shows what it showed, copied.
+        bool keeps = c->shown && !(c->flags & SWP_NOREDRAW) && c->after.right - c->after.left == 50 &&
+                     c->after.bottom - c->after.top == 30 && (c->after.left != 10 || c->after.top != 10);
+        RECT window;
         HWND child;
 
         Editing = !strstr(c->name, "WM_WINDOWPOSCHANGING") ? 0 : strstr(c->name, "kept") ? 2 : 1;
         child = CreateTestChild(main, ID_A, c->shown ? WS_VISIBLE : 0, 10, 10, 50, 30,
                                 Editing ? EditingBody : NULL);
-        WINDOWPOS changing, changed;
-        const void *records[LAST] = { NULL, &changing, &changed, &c->calc };
-        ExpectedMessage sent[9], painted[5];
-        RECT window;
-
-        changing = c->changing;
-        changed = c->changed;
         changing.hwnd = changed.hwnd = child;
         BuildSteps(c->sent, 8, records, sent);
         BuildSteps(c->painted, 4, records, painted);
         Settle();
+        if (keeps) {
+            HDC dc = GetDC(child);
+            HBRUSH brush = CreateSolidBrush(marked);
+            RECT all = { 0, 0, 50, 30 };
+
+            FillRect(dc, &all, brush);
+            DeleteObject(brush);
+            ReleaseDC(child, dc);
+            GdiFlush();
+        }
         ValidateRect(main, NULL);
         ClearSequence();
         CHECK(SetWindowPos(child, NULL, c->x, c->y, c->cx, c->cy, c->flags), "%s: SetWindowPos failed",
@@ -303,13 +324,17 @@ static void TestSetWindowPos()
         CHECK_SEQUENCE(sent, c->name);
         RegionIs(main, c->parentUpdate, 2, "the parent", c->name);
         RegionIs(child, c->childUpdate, 2, "the child", c->name);
+        if (keeps)
+            CHECK(ChildPixel(child) == marked, "%s: the child's picture did not move with it: 0x%06lx",
+                  c->name, (unsigned long)ChildPixel(child));
         PumpMessages();
         CHECK_SEQUENCE(painted, c->name);
         GetWindowRect(child, &window);
         MapWindowPoints(NULL, main, (POINT *)&window, 2);
         CHECK(window.left == c->after.left && window.top == c->after.top &&
-                  window.right == c->after.right && window.bottom == c->after.bottom, "%s: the child is at (%ld,%ld)-(%ld,%ld)", c->name,
-              (long)window.left, (long)window.top, (long)window.right, (long)window.bottom);
+                  window.right == c->after.right && window.bottom == c->after.bottom,
+              "%s: the child is at (%ld,%ld)-(%ld,%ld)", c->name, (long)window.left, (long)window.top,
+              (long)window.right, (long)window.bottom);
         DestroyWindow(child);
     }
     DestroyTestWindow(main);
