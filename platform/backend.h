@@ -9,6 +9,7 @@
 #define VASKEREL_BACKEND_H
 
 struct BackendSurface;   // a top-level window of the toolkit
+struct BackendControl;   // a native control, for a backend that has them
 struct HWND__;
 
 typedef unsigned int BackendColour;   // 0x00BBGGRR, as COLORREF
@@ -34,7 +35,10 @@ void BackendScreenSize(int *width, int *height);
 // and frame the toolkit or window manager draws; an unframed one is a whole
 // window, its frame drawn by the core. className names the toolkit window's
 // class (the X class); window is handed back in the events.
-enum { BACKEND_FRAMED = 1, BACKEND_MINIMIZE_BOX = 2 };
+// A dialog box's keyboard (Tab, the arrow keys, mnemonics) is the core's
+// dialog manager's: a backend whose own controls move the focus leaves
+// those keys to the core there.
+enum { BACKEND_FRAMED = 1, BACKEND_MINIMIZE_BOX = 2, BACKEND_DIALOG = 4 };
 enum { BACKEND_HIDE, BACKEND_SHOW, BACKEND_SHOW_MINIMIZED };
 BackendSurface *BackendCreateSurface(HWND__ *window, int flags, const char *className,
                                      BackendSurface *owner);
@@ -47,6 +51,14 @@ void BackendSetIcon(BackendSurface *surface, const unsigned char *rgba, int widt
 // The surface's position as the window manager has left it; false when the
 // toolkit does not know it.
 bool BackendSurfacePosition(BackendSurface *surface, int *x, int *y);
+// The window was disabled or enabled (the owner of a modal box is
+// disabled while it is open). The core already gives a disabled window no
+// input; a backend whose own controls take input makes them refuse it too.
+void BackendEnableSurface(BackendSurface *surface, int enabled);
+// The keyboard focus is in the surface's window: on control, the native
+// control of the focused window, or on the window itself when it has none
+// (null surface: no window has the focus). Told on every change.
+void BackendFocus(BackendSurface *surface, BackendControl *control);
 
 // Drawing, in surface coordinates, into the surface's picture; what is
 // drawn reaches the screen at BackendPresent. The clip is a list of
@@ -85,6 +97,11 @@ int BackendPaste(char *text, int size);
 // timeout passed (milliseconds, -1 for none) or BackendWake was called.
 void BackendWait(int timeout);
 void BackendWake(void);
+// Called on the ways from a message loop to a window procedure that may run
+// a modal loop of its own (a dispatched message, a control's command or
+// notification): a backend whose wait unwinds the stack (the page's) learns
+// from these calls which functions may be on it; others do nothing.
+void BackendMayWait(void);
 // Milliseconds on a monotonic clock.
 unsigned BackendTime(void);
 
@@ -108,10 +125,12 @@ void CoreActivateEvent(HWND__ *window, int active);
 // Native controls, for a backend that has text fields and buttons of its
 // own (the browser has). A BUTTON or EDIT window is then shown by one of
 // them: its class procedure keeps every Windows rule and tells the control
-// what to show, and the user's actions on it come back as CoreControlEvent
-// calls, which become the messages Windows would have produced. A backend
-// without them answers false and is asked for nothing else here.
-struct BackendControl;
+// what to show. The mouse and the keys on it come as CoreMouseEvent and
+// CoreKeyEvent, as for any window, so that the core decides the presses,
+// the focus and the caret; what else the user does to it comes back as
+// CoreControlEvent calls, which become the messages Windows would have
+// produced. A backend without them answers false and is asked for nothing
+// else here.
 enum { BACKEND_PUSH_BUTTON, BACKEND_DEFAULT_BUTTON, BACKEND_CHECKBOX, BACKEND_EDIT };
 enum { BACKEND_CONTROL_READONLY = 1, BACKEND_CONTROL_BORDER = 2, BACKEND_CONTROL_NUMBER = 4 };
 bool BackendNativeControls(void);
@@ -124,15 +143,20 @@ void BackendPlaceControl(BackendControl *control, const BackendRect *rect, int s
                          int pixelSize);
 void BackendSetControlText(BackendControl *control, const char *text);
 void BackendSetControlCheck(BackendControl *control, int checked);
+// A button drawn pushed (BM_SETSTATE), while the mouse button or Space is
+// down on it.
+void BackendSetControlPushed(BackendControl *control, int pushed);
 // The background the parent's WM_CTLCOLOR... answer gives.
 void BackendSetControlColour(BackendControl *control, BackendColour background);
 // Character positions in the text as last set; the caret is at caret.
 void BackendSetControlSelection(BackendControl *control, int anchor, int caret);
-void BackendFocusControl(BackendControl *control);
 
-// What the user did to a native control: clicked it, focused it, typed
-// text (UTF-8) into it, pasted (BackendPaste then gives the pasted text),
-// cut, deleted backwards or forwards, or selected from start to end.
+// What the user did to a native control by other means than the mouse and
+// keys the backend reports as events (an assistive technology's click or
+// focus, the page's own Tab, a touch selection, an input method): clicked
+// it, focused it, typed text (UTF-8) into it, pasted (BackendPaste then
+// gives the pasted text), cut, deleted backwards or forwards, or selected
+// from start to end.
 enum {
     CORE_CONTROL_CLICK, CORE_CONTROL_FOCUS, CORE_CONTROL_TYPE, CORE_CONTROL_PASTE, CORE_CONTROL_CUT,
     CORE_CONTROL_BACKSPACE, CORE_CONTROL_DELETE, CORE_CONTROL_SELECT

@@ -56,7 +56,7 @@ int CoreAccessRole(HWND hwnd)
     if (!hwnd)
         return ACCESS_ROLE_NONE;
     if (!hwnd->Parent)
-        return hwnd->DialogProc || IsClass(hwnd, DialogClassProc) ? ACCESS_ROLE_DIALOG : ACCESS_ROLE_FRAME;
+        return hwnd->DialogProc || IsClass(hwnd, DefDlgProcA) ? ACCESS_ROLE_DIALOG : ACCESS_ROLE_FRAME;
     if (IsClass(hwnd, ButtonProc)) {
         DWORD type = hwnd->Style & BS_TYPEMASK;
         return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX ? ACCESS_ROLE_CHECK_BOX : ACCESS_ROLE_PUSH_BUTTON;

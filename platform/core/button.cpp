@@ -7,7 +7,6 @@
 
 #define CHECK_BOX_SIZE 13
 #define CHECK_TEXT_GAP 4         // between the box and the checkbox's text
-#define KEY_REPEATED 0x40000000  // lParam bit 30 of WM_KEYDOWN: the key was down already
 
 struct ButtonState {
     int Check;          // BST_CHECKED or BST_UNCHECKED
@@ -228,27 +227,21 @@ static void RedrawNow(HWND hwnd, ButtonState *s)
 
 /* Pressing and clicking */
 
-static void Click(HWND hwnd, ButtonState *s)
-{
-    // An automatic checkbox flips before its parent hears of the click.
-    if (TypeOf(hwnd) == BS_AUTOCHECKBOX)
-        SendMessageA(hwnd, BM_SETCHECK, s->Check ? BST_UNCHECKED : BST_CHECKED, 0);
-    CoreNotifyParent(hwnd, BN_CLICKED);
-}
-
-// Ends a press by the mouse or by Space: the button comes up, the capture
-// goes, and the click follows when asked for. The parent may destroy the
-// button on the click, so nothing comes after it.
+// Ends a press by the mouse or by Space: the button comes up, an automatic
+// checkbox flips, the capture goes, and the parent hears of the click. The
+// parent may destroy the button on the click, so nothing comes after it.
 static void EndPress(HWND hwnd, ButtonState *s, int click)
 {
-    int captured = s->Tracking;
     s->Tracking = 0;
-    SendMessageA(hwnd, BM_SETSTATE, FALSE, 0);
-    if (captured && GetCapture() == hwnd)
-        ReleaseCapture();
+    if (s->Pushed)
+        SendMessageA(hwnd, BM_SETSTATE, FALSE, 0);
     s = StateOf(hwnd);
-    if (click && s)
-        Click(hwnd, s);
+    if (click && s && TypeOf(hwnd) == BS_AUTOCHECKBOX)
+        SendMessageA(hwnd, BM_SETCHECK, s->Check ? BST_UNCHECKED : BST_CHECKED, 0);
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (click && StateOf(hwnd))
+        CoreNotifyParent(hwnd, BN_CLICKED);
 }
 
 static LRESULT OnLButtonDown(HWND hwnd, ButtonState *s)
@@ -287,13 +280,16 @@ static LRESULT OnCaptureChanged(HWND hwnd, ButtonState *s, LPARAM lParam)
     return 0;
 }
 
-// Space pushes on its first press; the repeats of a held key do nothing.
+// Space pushes the button and takes the capture, on its first press and
+// on each repeat of a held key.
 static LRESULT OnKeyDown(HWND hwnd, ButtonState *s, WPARAM wParam, LPARAM lParam)
 {
+    (void)s;
     if (wParam != VK_SPACE)
         return DefWindowProcA(hwnd, WM_KEYDOWN, wParam, lParam);
-    if (!(lParam & KEY_REPEATED) && !s->Pushed)
-        SendMessageA(hwnd, BM_SETSTATE, TRUE, 0);
+    SendMessageA(hwnd, BM_SETSTATE, TRUE, 0);
+    if (CoreWindow(hwnd))
+        SetCapture(hwnd);
     return 0;
 }
 
@@ -309,8 +305,6 @@ static LRESULT OnKeyUp(HWND hwnd, ButtonState *s, WPARAM wParam, LPARAM lParam)
 static LRESULT OnSetFocus(HWND hwnd, ButtonState *s)
 {
     s->Focused = 1;
-    if (hwnd->Native)
-        BackendFocusControl(hwnd->Native);
     RedrawNow(hwnd, s);
     return 0;
 }
@@ -319,7 +313,7 @@ static LRESULT OnSetFocus(HWND hwnd, ButtonState *s)
 static LRESULT OnKillFocus(HWND hwnd, ButtonState *s)
 {
     s->Focused = 0;
-    if (s->Tracking && GetCapture() == hwnd)
+    if (GetCapture() == hwnd)
         ReleaseCapture();
     s = StateOf(hwnd);
     if (!s)
@@ -356,6 +350,8 @@ static LRESULT OnSetState(HWND hwnd, ButtonState *s, WPARAM wParam)
     int pushed = wParam ? 1 : 0;
     if (pushed != s->Pushed) {
         s->Pushed = pushed;
+        if (hwnd->Native)
+            BackendSetControlPushed(hwnd->Native, pushed);
         RedrawNow(hwnd, s);
     }
     return 0;
@@ -374,12 +370,13 @@ static LRESULT OnSetStyle(HWND hwnd, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-// As on Windows, a programmed click is a press and a release at (0, 0).
+// As on Windows, a programmed click is a press and a release at (0, 0),
+// with no button held in either.
 static LRESULT OnClick(HWND hwnd)
 {
-    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessageA(hwnd, WM_LBUTTONDOWN, 0, 0);
     if (CoreWindow(hwnd))
-        SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
+        CoreSendMayWait(hwnd, WM_LBUTTONUP, 0, 0);
     return 0;
 }
 
@@ -402,11 +399,14 @@ static LRESULT OnSetFont(HWND hwnd, ButtonState *s, WPARAM wParam, LPARAM lParam
     return 0;
 }
 
+// A new text is drawn at once, as Windows draws it.
 static LRESULT OnSetText(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = DefWindowProcA(hwnd, WM_SETTEXT, wParam, lParam);
     CoreNativeText(hwnd, hwnd->Text, hwnd->TextLength);
-    InvalidateRect(hwnd, NULL, TRUE);
+    ButtonState *s = StateOf(hwnd);
+    if (s)
+        RedrawNow(hwnd, s);
     return result;
 }
 
@@ -500,7 +500,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return OnKillFocus(hwnd, s);
     case WM_ENABLE:
         CoreNativePlace(hwnd);
-        InvalidateRect(hwnd, NULL, TRUE);
+        RedrawNow(hwnd, s);
         return 0;
     case WM_WINDOWPOSCHANGED:
         CoreNativePlace(hwnd);

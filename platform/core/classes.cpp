@@ -18,7 +18,7 @@ static const BuiltInClass BuiltInClasses[] = {
     { "BUTTON", 0x0080, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW | CS_PARENTDC, ButtonProc, 0 },
     { "EDIT", 0x0081, CS_DBLCLKS | CS_PARENTDC, EditProc, 0 },
     { "STATIC", 0x0082, CS_DBLCLKS | CS_PARENTDC, StaticProc, 0 },
-    { "#32770", 0, CS_SAVEBITS | CS_DBLCLKS, DialogClassProc, 0 },
+    { "#32770", 0, CS_SAVEBITS | CS_DBLCLKS, DefDlgProcA, 0 },
 };
 
 #define BUILT_IN_COUNT (int)(sizeof BuiltInClasses / sizeof BuiltInClasses[0])

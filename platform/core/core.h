@@ -119,7 +119,6 @@ void CoreResetWindows(void);
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Native controls (native.cpp): a BUTTON or EDIT shown by the backend's own
 // control, where it has them. Create from WM_CREATE, place on every change
@@ -139,8 +138,21 @@ int CoreAccessMarked(HWND hwnd);    // a live field whose next text is news
 int CoreButtonChecked(HWND hwnd);
 void CoreEditSelection(HWND hwnd, int *anchor, int *caret);
 
+// A function that calls a window procedure which may run a modal loop of
+// its own (a box opened on a command) calls BackendMayWait first and
+// carries this mark (Not as on Windows: on the page a procedure may wait only on
+// these ways): the page's build makes the marked functions
+// resumable, indirect calls included, and finds every function on a way
+// to them itself (platform/web/CMakeLists.txt). Kept out of line, so that
+// the mark stays on the function that makes the call.
+#define CORE_MAY_WAIT __attribute__((noinline))
+
 // Messages (message.cpp, input.cpp)
 LRESULT CoreCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The same, for a message on which a procedure may run a modal loop: one
+// from the queue, a control's command or notification, a click.
+LRESULT CoreCallProcMayWait(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CoreSendMayWait(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void CorePostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void CoreNotifyParent(HWND control, WORD code);
 void CoreResetMessages(void);
@@ -164,6 +176,7 @@ void CoreLinkWindow(HWND hwnd, HWND after);   // below after; null: on top, HWND
 void CoreUnlinkWindow(HWND hwnd);
 int CoreProcDepth(void);
 extern int CoreModalDepth;           // modal loops running
+extern int CoreHandlingInput;        // a message of the user's input is being dispatched
 void CoreResetClasses(void);
 int CoreDueTimer(MSG *msg, HWND hwnd, int remove);
 int CoreTimerWait(void);

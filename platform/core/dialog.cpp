@@ -114,12 +114,14 @@ static int AnswersDirectly(UINT message)
            message == WM_CHARTOITEM;
 }
 
-LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+// The dialog class's window procedure, as on Windows.
+CORE_MAY_WAIT LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     dialog = CoreWindow(dialog);
     if (!dialog)
         return 0;
     if (dialog->DialogProc) {
+        BackendMayWait();
         dialog->MsgResult = 0;
         INT_PTR handled = dialog->DialogProc(dialog, message, wParam, lParam);
         if (!CoreWindow(dialog))
@@ -131,11 +133,6 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             return 0;
     }
     return DefaultDialogMessage(dialog, message, wParam, lParam);
-}
-
-LRESULT CALLBACK DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefDlgProcA(hwnd, message, wParam, lParam);
 }
 
 BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect)
@@ -347,11 +344,11 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg)
                     button = GetDlgItem(dialog, id);
                 }
                 if (!button || !(button->Style & WS_DISABLED))
-                    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)button);
+                    CoreSendMayWait(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)button);
                 return TRUE;
             }
             case VK_ESCAPE:
-                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                CoreSendMayWait(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                              (LPARAM)GetDlgItem(dialog, IDCANCEL));
                 return TRUE;
             }

@@ -527,8 +527,6 @@ static LRESULT OnCaptureChanged(HWND hwnd, EditState *s, LPARAM lParam)
 static LRESULT OnSetFocus(HWND hwnd, EditState *s)
 {
     s->Focused = 1;
-    if (hwnd->Native)
-        BackendFocusControl(hwnd->Native);
     InvalidateRect(hwnd, NULL, TRUE);
     CoreNotifyParent(hwnd, EN_SETFOCUS);
     return 0;

@@ -22,10 +22,13 @@ struct RawEvent {
 static RawEvent *Events;
 static int EventsSize, EventHead, EventCount;
 static HWND Focus, Capture, Active;
+static void Activate(HWND top, int how);
 static unsigned char KeyDown[256];
 static int Modifiers;
 static int ButtonsDown;          // MK_LBUTTON | MK_MBUTTON | MK_RBUTTON
 static HWND LastClickWindow;
+static HWND PointerWindow;       // the pointer's last place, in its surface's coordinates
+static int PointerX, PointerY;
 
 
 // Twice the room, the queued events unwrapped at its start; false when
@@ -135,7 +138,7 @@ void CoreResetInput(void)
     Focus = Capture = Active = NULL;
     memset(KeyDown, 0, sizeof KeyDown);
     Modifiers = ButtonsDown = 0;
-    LastClickWindow = NULL;
+    LastClickWindow = PointerWindow = NULL;
 }
 
 short WINAPI GetKeyState(int virtualKey)
@@ -143,21 +146,28 @@ short WINAPI GetKeyState(int virtualKey)
     return KeyDown[virtualKey & 0xFF] ? (short)0x8000 : 0;
 }
 
-// The visible, deepest child of hwnd at a client point of hwnd, the top
-// one of the z-order where siblings overlap.
-static HWND ChildAt(HWND hwnd, POINT *p)
+// The window under a client point of parent among its children, deepest
+// first, as Windows finds it: each asked with WM_NCHITTEST, from the top of
+// the z-order down, and one that answers HTTRANSPARENT (a STATIC without
+// SS_NOTIFY) passed for what lies under it. A disabled child stops the
+// search: its parent takes the mouse. Null when no child takes it.
+static HWND ChildFromPoint(HWND parent, POINT client, LPARAM screen, LRESULT *hit)
 {
-    for (;;) {
-        HWND found = CoreChildFromPoint(hwnd, *p, CWP_SKIPINVISIBLE);
-        if (!found)
-            return hwnd;
-        // A static without SS_NOTIFY lets the mouse through to its parent.
-        if (found->Class && !strcmp(found->Class->Name, "STATIC"))
-            return hwnd;
-        p->x -= found->Window.left + found->Frame.left;
-        p->y -= found->Window.top + found->Frame.top;
-        hwnd = found;
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!(c->Style & WS_VISIBLE) || client.x < c->Window.left || client.x >= c->Window.right ||
+            client.y < c->Window.top || client.y >= c->Window.bottom)
+            continue;
+        if (c->Style & WS_DISABLED)
+            return NULL;
+        POINT inner = { client.x - c->Window.left - c->Frame.left, client.y - c->Window.top - c->Frame.top };
+        HWND deeper = ChildFromPoint(c, inner, screen, hit);
+        if (deeper)
+            return deeper;
+        *hit = SendMessageA(c, WM_NCHITTEST, 0, screen);
+        if (*hit != HTTRANSPARENT && CoreWindow(c))
+            return c;
     }
+    return NULL;
 }
 
 static int HasDisabledAncestor(HWND hwnd)
@@ -192,6 +202,24 @@ static const UINT DoubleMessages[] = { 0, WM_LBUTTONDBLCLK, WM_MBUTTONDBLCLK, WM
 static const int ButtonBits[] = { 0, MK_LBUTTON, MK_MBUTTON, MK_RBUTTON };
 static const int ButtonKeys[] = { 0, VK_LBUTTON, VK_MBUTTON, VK_RBUTTON };
 
+// A press tells the parents of the window it lands on, up to one that
+// asks not to be told (WS_EX_NOPARENTNOTIFY): with the button's message
+// and the point in each parent's client coordinates.
+static void NotifyParentsOfPress(HWND hwnd, UINT message, POINT screen)
+{
+    for (HWND c = hwnd; CoreWindow(c) && c->Parent && !(c->ExStyle & WS_EX_NOPARENTNOTIFY); c = c->Parent) {
+        POINT p = screen;
+        ScreenToClient(c->Parent, &p);
+        SendMessageA(c->Parent, WM_PARENTNOTIFY, MAKEWPARAM(message, 0), MAKELPARAM(p.x, p.y));
+    }
+}
+
+// A mouse event as Windows makes its messages of it. Outside a capture the
+// window under the pointer is found by WM_NCHITTEST; a press sends its
+// parents WM_PARENTNOTIFY and asks it WM_MOUSEACTIVATE (activating its
+// top-level window, unless the answer says not to, or eating the click);
+// then WM_SETCURSOR, and the mouse message is posted. A disabled window
+// answers HTERROR and gets no mouse message.
 static void Mouse(const RawEvent *e)
 {
     HWND top = CoreWindow(e->Window);
@@ -199,48 +227,73 @@ static void Mouse(const RawEvent *e)
         return;
     SetModifierKeys(e->Modifiers);
     int button = e->B >= 1 && e->B <= 3 ? e->B : 0;
-    if (e->A == CORE_MOUSE_DOWN && button) {
+    int down = e->A == CORE_MOUSE_DOWN && button, up = e->A == CORE_MOUSE_UP && button;
+    if (down) {
         ButtonsDown |= ButtonBits[button];
         KeyDown[ButtonKeys[button]] = 1;
-    } else if (e->A == CORE_MOUSE_UP && button) {
+    } else if (up) {
         ButtonsDown &= ~ButtonBits[button];
         KeyDown[ButtonKeys[button]] = 0;
     }
+    PointerWindow = top;
+    PointerX = e->X;
+    PointerY = e->Y;
     // From surface to the top-level window's client coordinates.
     POINT p = { e->X, e->Y };
     if (!top->SurfaceFramed) {
         p.x -= top->Frame.left;
         p.y -= top->Frame.top;
     }
-    HWND target;
-    if (CoreWindow(Capture)) {
-        POINT screen = p;
-        ClientToScreen(top, &screen);
-        ScreenToClient(Capture, &screen);
-        p = screen;
-        target = Capture;
-    } else {
+    POINT screen = p;
+    ClientToScreen(top, &screen);
+    HWND target = CoreWindow(Capture);
+    LRESULT hit = HTCLIENT;
+    if (!target) {
         RECT client;
         CoreClientRect(top, &client);
+        // Not as on Windows: the frames are the window manager's (or the core's own
+        // drawing): the layer sends no non-client mouse messages.
         if (p.x < 0 || p.y < 0 || p.x >= client.right || p.y >= client.bottom)
-            return;   // on the frame, which the toolkit handles
-        // A disabled window takes no mouse input at all.
-        if (top->Style & WS_DISABLED)
             return;
-        target = ChildAt(top, &p);
-        if (HasDisabledAncestor(target))
+        LPARAM at = MAKELPARAM(screen.x, screen.y);
+        if (top->Style & WS_DISABLED) {
+            target = top;
+            hit = HTERROR;
+        } else if (!(target = ChildFromPoint(top, p, at, &hit))) {
+            target = top;
+            hit = SendMessageA(top, WM_NCHITTEST, 0, at);
+        }
+        if (!CoreWindow(target))
             return;
-        if (e->A == CORE_MOUSE_DOWN && Active != top)
-            CoreActivate(top);
     }
     UINT message = WM_MOUSEMOVE;
-    if (e->A == CORE_MOUSE_DOWN && button) {
+    if (down) {
         int dbl = e->Flag && target == LastClickWindow && target->Class &&
                   (target->Class->Info.style & CS_DBLCLKS);
         message = dbl ? DoubleMessages[button] : DownMessages[button];
         LastClickWindow = target;
-    } else if (e->A == CORE_MOUSE_UP && button)
+    } else if (up)
         message = UpMessages[button];
+    if (!CoreWindow(Capture)) {
+        int eat = 0;
+        if (down && hit != HTERROR) {
+            NotifyParentsOfPress(target, DownMessages[button], screen);
+            if (CoreWindow(target) && target != CoreWindow(Active)) {
+                LRESULT how = SendMessageA(target, WM_MOUSEACTIVATE, (WPARAM)top, MAKELPARAM(hit, message));
+                if ((how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT) && top != CoreWindow(Active) &&
+                    CoreWindow(top))
+                    Activate(top, WA_CLICKACTIVE);
+                eat = how == MA_ACTIVATEANDEAT || how == MA_NOACTIVATEANDEAT;
+            }
+        }
+        if (!CoreWindow(target))
+            return;
+        SendMessageA(target, WM_SETCURSOR, (WPARAM)target, MAKELPARAM(hit, message));
+        if (eat || hit != HTCLIENT || !CoreWindow(target))
+            return;
+    }
+    p = screen;
+    ScreenToClient(target, &p);
     CorePostInput(target, message, MouseKeys(), MAKELONG(p.x, p.y));
 }
 
@@ -432,6 +485,15 @@ int CorePumpEvent(void)
     return 0;
 }
 
+// The backend hears of every change of focus: a backend with controls of
+// its own moves its focus to follow the core's.
+static void SetFocusWindow(HWND hwnd)
+{
+    Focus = hwnd;
+    HWND top = CoreTopLevel(CoreWindow(hwnd));
+    BackendFocus(top ? top->Surface : NULL, hwnd ? hwnd->Native : NULL);
+}
+
 HWND WINAPI GetFocus(void)
 {
     return CoreWindow(Focus);
@@ -452,7 +514,7 @@ HWND WINAPI SetFocus(HWND hwnd)
         if (CoreWindow(Focus) == hwnd)
             return previous;
     }
-    Focus = hwnd;
+    SetFocusWindow(hwnd);
     CoreAccessChanged(previous, ACCESS_STATE, ACCESS_FOCUSED);
     CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_FOCUSED);
     if (previous && CoreWindow(previous))
@@ -467,21 +529,29 @@ HWND WINAPI GetCapture(void)
     return CoreWindow(Capture);
 }
 
+// The window that had the capture hears that it goes, to itself again too.
 HWND WINAPI SetCapture(HWND hwnd)
 {
     HWND previous = CoreWindow(Capture);
     Capture = CoreWindow(hwnd);
-    if (previous && previous != Capture)
+    if (previous)
         SendMessageA(previous, WM_CAPTURECHANGED, 0, (LPARAM)Capture);
     return previous;
 }
 
+// When the capture goes while the user's input is handled (the release of
+// a button or of Space), the window under the pointer learns of it again:
+// a mouse move where the pointer is, as Windows makes one.
 BOOL WINAPI ReleaseCapture(void)
 {
     HWND previous = CoreWindow(Capture);
     Capture = NULL;
-    if (previous)
+    if (previous) {
         SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
+        if (CoreWindow(PointerWindow) && CoreHandlingInput)
+            CoreMouseEvent(PointerWindow, CORE_MOUSE_MOVE, CORE_BUTTON_NONE, PointerX, PointerY,
+                           Modifiers, 0);
+    }
     return TRUE;
 }
 
@@ -498,7 +568,7 @@ HWND CoreActiveWindow(void)
 // Makes top the active window (null: none), with Windows' messages: the
 // old window is told first, then the new one, whose default handling of
 // WM_ACTIVATE sets the focus.
-void CoreActivate(HWND top)
+static void Activate(HWND top, int how)
 {
     HWND old = CoreWindow(Active);
     top = CoreWindow(top);
@@ -517,7 +587,7 @@ void CoreActivate(HWND top)
     // The new window takes the focus in its WM_ACTIVATE; with none, it goes.
     if (!top && Focus && CoreWindow(Focus) && CoreTopLevel(Focus) == old) {
         HWND lost = Focus;
-        Focus = NULL;
+        SetFocusWindow(NULL);
         CoreAccessChanged(lost, ACCESS_STATE, ACCESS_FOCUSED);
         if (CoreWindow(lost))
             SendMessageA(lost, WM_KILLFOCUS, 0, 0);
@@ -528,8 +598,13 @@ void CoreActivate(HWND top)
         if (CoreWindow(top))
             SendMessageA(top, WM_NCACTIVATE, TRUE, 0);
         if (CoreWindow(top))
-            SendMessageA(top, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, (top->Style & WS_MINIMIZE) != 0), (LPARAM)old);
+            SendMessageA(top, WM_ACTIVATE, MAKEWPARAM(how, (top->Style & WS_MINIMIZE) != 0), (LPARAM)old);
     }
+}
+
+void CoreActivate(HWND top)
+{
+    Activate(top, WA_ACTIVE);
 }
 
 // The activation leaves a window that is hidden or goes: its owner takes
@@ -545,9 +620,11 @@ void CoreWindowGone(HWND hwnd)
     if (Capture == hwnd)
         Capture = NULL;
     if (Focus == hwnd)
-        Focus = NULL;
+        SetFocusWindow(NULL);
     if (LastClickWindow == hwnd)
         LastClickWindow = NULL;
+    if (PointerWindow == hwnd)
+        PointerWindow = NULL;
     if (Active == hwnd) {
         Active = NULL;
         CoreActivateOther(hwnd);

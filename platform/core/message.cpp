@@ -19,7 +19,9 @@ static int QuitPending, QuitCode;
 static int ProcDepth;
 static MSG LastKey;              // the key message GetMessageA gave out last
 static char LastKeyChars[4];
+static MSG LastInput;            // the input message GetMessageA gave out last
 int CoreModalDepth;
+int CoreHandlingInput;
 
 CoreHooks CoreHook;
 
@@ -81,6 +83,8 @@ void CoreResetMessages(void)
     Input.Head = Input.Count = 0;
     QuitPending = QuitCode = 0;
     memset(&LastKey, 0, sizeof LastKey);
+    memset(&LastInput, 0, sizeof LastInput);
+    CoreHandlingInput = 0;
 }
 
 void CorePostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -114,6 +118,8 @@ static int NextMessage(MSG *msg, HWND hwnd, UINT first, UINT last, int remove)
         }
         char chars[4];
         if (Take(&Input, msg, hwnd, first, last, remove, chars)) {
+            if (remove)
+                LastInput = *msg;
             if (remove && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)) {
                 LastKey = *msg;
                 memcpy(LastKeyChars, chars, sizeof chars);
@@ -308,7 +314,14 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg)
     }
     if (!CoreWindow(msg->hwnd))
         return 0;
-    return CoreCallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    int wasInput = CoreHandlingInput;
+    CoreHandlingInput = msg->hwnd == LastInput.hwnd && msg->message == LastInput.message &&
+                        msg->wParam == LastInput.wParam && msg->lParam == LastInput.lParam &&
+                        msg->time == LastInput.time;
+    memset(&LastInput, 0, sizeof LastInput);
+    LRESULT result = CoreCallProcMayWait(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    CoreHandlingInput = wasInput;
+    return result;
 }
 
 BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -334,7 +347,9 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return hwnd ? CoreCallProc(hwnd, message, wParam, lParam) : 0;
 }
 
-LRESULT CoreCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+// The call of a window procedure, in each of the two functions below.
+static inline __attribute__((always_inline)) LRESULT CallProc(HWND hwnd, UINT message,
+                                                               WPARAM wParam, LPARAM lParam)
 {
     int slot = -1;
     if (CoreHook.MessageEnter)
@@ -347,6 +362,23 @@ LRESULT CoreCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+LRESULT CoreCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return CallProc(hwnd, message, wParam, lParam);
+}
+
+CORE_MAY_WAIT LRESULT CoreCallProcMayWait(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    BackendMayWait();
+    return CallProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT CoreSendMayWait(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    hwnd = CoreWindow(hwnd);
+    return hwnd ? CoreCallProcMayWait(hwnd, message, wParam, lParam) : 0;
+}
+
 int CoreProcDepth(void)
 {
     return ProcDepth;
@@ -355,7 +387,7 @@ int CoreProcDepth(void)
 void CoreNotifyParent(HWND control, WORD code)
 {
     if (control && control->Parent)
-        SendMessageA(control->Parent, WM_COMMAND, MAKEWPARAM(control->Id, code), (LPARAM)control);
+        CoreSendMayWait(control->Parent, WM_COMMAND, MAKEWPARAM(control->Id, code), (LPARAM)control);
 }
 
 static LRESULT CopyText(HWND w, WPARAM size, LPARAM buffer)
@@ -453,7 +485,25 @@ static LRESULT DefaultMessage(HWND w, UINT message, WPARAM wParam, LPARAM lParam
             SetFocus(w);
         return 0;
     case WM_MOUSEACTIVATE:
-        return 1;   // MA_ACTIVATE
+        // A child's parent answers for it.
+        if (w->Parent) {
+            LRESULT how = SendMessageA(w->Parent, WM_MOUSEACTIVATE, wParam, lParam);
+            if (how)
+                return how;
+        }
+        return MA_ACTIVATE;
+    case WM_SETCURSOR:
+        // A child's parent may set the cursor first. Over a disabled
+        // window a press beeps.
+        if (w->Parent && SendMessageA(w->Parent, WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        if ((short)LOWORD(lParam) == HTERROR &&
+            (HIWORD(lParam) == WM_LBUTTONDOWN || HIWORD(lParam) == WM_RBUTTONDOWN ||
+             HIWORD(lParam) == WM_MBUTTONDOWN))
+            MessageBeep(MB_OK);
+        // Not as on Windows: the pointer's shape is the toolkit's; the class cursor is
+        // taken as set.
+        return LOWORD(lParam) == HTCLIENT;
     case WM_RBUTTONUP: {
         // A right click asks for the context menu, at the pointer on the screen.
         POINT p = { (short)LOWORD(lParam), (short)HIWORD(lParam) };

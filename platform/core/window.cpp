@@ -270,7 +270,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         hwnd->SurfaceFramed = framed;
         hwnd->Surface = BackendCreateSurface(hwnd,
                                              (framed ? BACKEND_FRAMED : 0) |
-                                                 ((style & WS_MINIMIZEBOX) ? BACKEND_MINIMIZE_BOX : 0),
+                                                 ((style & WS_MINIMIZEBOX) ? BACKEND_MINIMIZE_BOX : 0) |
+                                                 (wc->Info.lpfnWndProc == DefDlgProcA ? BACKEND_DIALOG : 0),
                                              wc->Name, hwnd->Owner ? hwnd->Owner->Surface : NULL);
         if (!hwnd->Surface) {
             CoreUnlinkWindow(hwnd);
@@ -687,6 +688,8 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable)
     if (enable && wasDisabled) {
         hwnd->Style &= ~WS_DISABLED;
         CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_ENABLED);
+        if (hwnd->Surface)
+            BackendEnableSurface(hwnd->Surface, TRUE);
         SendMessageA(hwnd, WM_ENABLE, TRUE, 0);
     } else if (!enable && !wasDisabled) {
         // A window that is disabled ends what it was doing with the mouse
@@ -694,6 +697,8 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable)
         SendMessageA(hwnd, WM_CANCELMODE, 0, 0);
         hwnd->Style |= WS_DISABLED;
         CoreAccessChanged(hwnd, ACCESS_STATE, ACCESS_ENABLED);
+        if (hwnd->Surface)
+            BackendEnableSurface(hwnd->Surface, FALSE);
         if (GetFocus() == hwnd)
             SetFocus(NULL);
         if (GetCapture() && (GetCapture() == hwnd || IsChild(hwnd, GetCapture())))

@@ -28,6 +28,10 @@ void BackendSetControlCheck(BackendControl *, int)
 {
 }
 
+void BackendSetControlPushed(BackendControl *, int)
+{
+}
+
 void BackendSetControlColour(BackendControl *, BackendColour)
 {
 }
@@ -36,6 +40,3 @@ void BackendSetControlSelection(BackendControl *, int, int)
 {
 }
 
-void BackendFocusControl(BackendControl *)
-{
-}

@@ -183,6 +183,11 @@ void BackendWake(void)
     }
 }
 
+// The toolkit's wait returns before the program goes on: nothing to unwind.
+void BackendMayWait(void)
+{
+}
+
 void FltkEventQueued(void)
 {
     EventPending = 1;

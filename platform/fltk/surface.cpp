@@ -212,6 +212,10 @@ static void Mouse(BackendSurface *s, int event)
                                  Fl::event_x() >= s->w() || Fl::event_y() >= s->h()))
             return;
     }
+    // X reports a press or a release where the pointer has gone with no
+    // motion before it; on Windows the move comes first.
+    if (kind != CORE_MOUSE_MOVE && (x != s->MouseX || y != s->MouseY))
+        CoreMouseEvent(s->Hwnd, CORE_MOUSE_MOVE, CORE_BUTTON_NONE, x, y, Modifiers(), 0);
     s->MouseX = x;
     s->MouseY = y;
     CoreMouseEvent(s->Hwnd, kind, button, x, y, Modifiers(), doubleClick);
@@ -590,4 +594,14 @@ bool BackendSurfacePosition(BackendSurface *s, int *x, int *y)
     if (y)
         *y = s->LastY;
     return true;
+}
+
+// The core gives a disabled window no input, and the toolkit has no
+// controls of its own to keep the focus: there is nothing to do for either.
+void BackendEnableSurface(BackendSurface *, int)
+{
+}
+
+void BackendFocus(BackendSurface *, BackendControl *)
+{
 }

@@ -325,8 +325,14 @@ typedef struct tagCREATESTRUCTA {
 #define MK_SHIFT            0x0004
 #define MK_CONTROL          0x0008
 #define MK_MBUTTON          0x0010
-#define HTCLIENT            1
+#define HTERROR             (-2)
 #define HTTRANSPARENT       (-1)
+#define HTNOWHERE           0
+#define HTCLIENT            1
+#define MA_ACTIVATE         1
+#define MA_ACTIVATEANDEAT   2
+#define MA_NOACTIVATE       3
+#define MA_NOACTIVATEANDEAT 4
 
 #define SIZE_RESTORED       0
 #define SIZE_MINIMIZED      1
@@ -367,6 +373,12 @@ typedef struct tagCREATESTRUCTA {
 #define BS_DEFPUSHBUTTON    0x00000001L
 #define BS_CHECKBOX         0x00000002L
 #define BS_AUTOCHECKBOX     0x00000003L
+#define BS_RADIOBUTTON      0x00000004L
+#define BS_3STATE           0x00000005L
+#define BS_AUTO3STATE       0x00000006L
+#define BS_GROUPBOX         0x00000007L
+#define BS_AUTORADIOBUTTON  0x00000009L
+#define BS_OWNERDRAW        0x0000000BL
 #define BS_TYPEMASK         0x0000000FL
 #define ES_LEFT             0x0000L
 #define ES_AUTOHSCROLL      0x0080L

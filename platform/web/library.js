@@ -2,7 +2,10 @@
 // canvas each, the page's own inputs and buttons as native controls, the
 // sans face measured in the page, and the wait that yields to the browser.
 // Figures from the core are CSS pixels of an unzoomed window; canvases hold
-// devicePixelRatio device pixels per CSS pixel, times the fit (below).
+// devicePixelRatio device pixels per CSS pixel, times the fit (below). The
+// core decides what the mouse and the keys do: the page's focus follows the
+// core's, a window takes input while the core has it enabled, and a
+// control's press, check and caret are the core's.
 
 mergeInto(LibraryManager.library, {
   $Web: {
@@ -19,6 +22,9 @@ mergeInto(LibraryManager.library, {
     frame: 3,          // the core's fixed frame and caption, for a framed surface
     caption: 19,
     listeners: [],
+    focus: {},         // the core's focus: its surface s and native control c
+    press: null,       // the surface a mouse press began on, while a button is down
+    sent: {},          // the keys whose press went to the core, by code
     // The page's listeners of this run, all gone when it ends.
     listen: function(target, type, fn) {
       target.addEventListener(type, fn);
@@ -54,16 +60,86 @@ mergeInto(LibraryManager.library, {
       _WebControl(c.hwnd, kind, text === null ? 0 : Web.text(text), start, end);
       Web.wake();
     },
-    // Enter and Esc go to the core, for the dialog manager (and nothing in
-    // a plain window, where a focused button takes no Enter).
-    key: function(s, e, down) {
-      var vk = {Enter: 13, Escape: 27}[e.key];
-      if (!vk || e.isComposing)
+    modifiers: function(e) {
+      return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+    },
+    surfaceOf: function(n) {
+      for (; n; n = n.parentNode)
+        if (n.vaskerelSurface)
+          return n.vaskerelSurface;
+      return null;
+    },
+    // A mouse event to the core, in the surface's coordinates.
+    mouse: function(s, kind, e) {
+      var p = Web.point(s, e), button = kind === 2 ? 0 : [1, 2, 3][e.button];
+      _WebMouse(s.hwnd, kind, button, p[0], p[1], Web.modifiers(e),
+                kind === 0 && e.detail > 1 && e.detail % 2 === 0 ? 1 : 0);
+      Web.wake();
+    },
+    // The Windows virtual-key code of a key.
+    virtualKey: function(e) {
+      var named = {Enter: 13, Escape: 27, Tab: 9, ' ': 32, ArrowLeft: 37, ArrowUp: 38,
+                   ArrowRight: 39, ArrowDown: 40, Home: 36, End: 35};
+      if (named[e.key])
+        return named[e.key];
+      if (/^(Key[A-Z]|Digit[0-9])$/.test(e.code))
+        return e.code.charCodeAt(e.code.length - 1);
+      return e.keyCode || 0;
+    },
+    // The keys whose meaning is the core's, on its windows and controls:
+    // Enter and Esc; Space on all but a field (a button's press); the arrows, Home and End (a field's caret);
+    // in a box, its keyboard: Tab and the mnemonics. Typing, deleting and
+    // the clipboard keys stay a field's own (its input events tell the
+    // core), and Tab outside a box moves the page's focus, as in any page.
+    coreKey: function(e) {
+      var t = e.target, c = t && t.vaskerel, edit = c && c.edit, box = Web.focus.s && Web.focus.s.dialog;
+      if (t && t !== document.body && !c && !t.vaskerelSurface)
+        return false;   // the page's own buttons: a caption's close box
+      switch (e.key) {
+      case 'Enter': case 'Escape': case 'ArrowLeft': case 'ArrowUp': case 'ArrowRight':
+      case 'ArrowDown': case 'Home': case 'End':
+        return true;
+      case 'Tab':
+        // Not as on Windows: outside a box the page's Tab moves its focus, as in any
+        // page, where Windows keeps it; the core follows the new focus.
+        return !!box;
+      case ' ':
+        return !edit;
+      }
+      return !!box && e.key.length === 1 && (e.altKey || !edit);
+    },
+    // A key goes to the core's focus, wherever the page's is.
+    key: function(e, down) {
+      if (e.isComposing)
+        return;
+      if (down ? !Web.coreKey(e) : !Web.sent[e.code])
         return;
       e.preventDefault();
-      var mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
-      _WebKey(s.hwnd, down, vk, e.repeat ? 1 : 0, mods);
+      if (down)
+        Web.sent[e.code] = 1;
+      else
+        delete Web.sent[e.code];
+      var s = Web.focus.s, text = down && e.key.length === 1 ? Web.text(e.key) : 0;
+      _WebKey(s ? s.hwnd : 0, down, Web.virtualKey(e), e.repeat ? 1 : 0, text, Web.modifiers(e));
       Web.wake();
+    },
+    // The page's focus where the core's is: on the focused window's native
+    // control, or on the window itself; a field shows the core's caret.
+    showFocus: function() {
+      var f = Web.focus, el = f.c ? f.c.el : f.s ? f.s.el : null, now = document.activeElement;
+      Web.focusing = 1;
+      if (el && now !== el)
+        el.focus({preventScroll: true});
+      else if (!el && now && Web.desk.contains(now))
+        now.blur();
+      Web.focusing = 0;
+      if (f.c && f.c.edit)
+        Web.showSelection(f.c);
+    },
+    showSelection: function(c) {
+      if (document.activeElement === c.el)
+        c.el.setSelectionRange(Math.min(c.anchor, c.caret), Math.max(c.anchor, c.caret),
+                               c.caret < c.anchor ? 'backward' : 'forward');
     },
     // The selection of a focused field, told to the core when the user has
     // changed it: anchor first, then the caret.
@@ -84,6 +160,7 @@ mergeInto(LibraryManager.library, {
       var el = s.el = document.createElement('div');
       el.className = s.framed ? 'window framed' : 'window';
       el.hidden = true;
+      el.tabIndex = -1;   // the focus of a window without controls
       if (s.framed) {
         var bar = document.createElement('div');
         bar.className = 'caption';
@@ -109,19 +186,6 @@ mergeInto(LibraryManager.library, {
       if (s.bar)
         el.append(s.bar);
       el.vaskerelSurface = s;
-      var mouse = function(kind) {
-        return function(e) {
-          if (e.target !== s.canvas || (kind === 2 && !e.buttons))
-            return;
-          var button = kind === 2 ? 0 : [1, 2, 3][e.button] || 0;
-          var p = Web.point(s, e);
-          _WebMouse(s.hwnd, kind, button, p[0], p[1]);
-          Web.wake();
-        };
-      };
-      s.canvas.onmousedown = mouse(0);
-      s.canvas.onmouseup = mouse(1);
-      s.canvas.onmousemove = mouse(2);
       Web.touch(el);
       Web.desk.append(el);
     },
@@ -245,7 +309,9 @@ mergeInto(LibraryManager.library, {
     Web.live.setAttribute('aria-atomic', 'true');
     Web.desk.append(Web.live);
     Web.fit = 1;
-    Web.modal = null;
+    Web.focus = {};
+    Web.press = null;
+    Web.sent = {};
     Web.watched = 0;
     // A change of zoom or screen changes the scale, and a turn of the phone
     // the desk's size: the windows are fitted again, every canvas sharp.
@@ -265,23 +331,36 @@ mergeInto(LibraryManager.library, {
     };
     Web.listen(window, 'resize', rescale);
     watch();
-    // Keys go to the open box, wherever the page's focus is; a press
-    // outside it takes the focus from nothing, as a disabled window's.
-    var key = function(down) {
-      return function(e) {
-        var s = Web.modal;
-        for (var n = e.target; !s && n; n = n.parentNode)
-          s = n.vaskerelSurface;
-        if (s)
-          Web.key(s, e, down);
-      };
-    };
-    Web.listen(document, 'keydown', key(1));
-    Web.listen(document, 'keyup', key(0));
+    // The mouse: on a window's client area, its controls included, a press
+    // is the core's, which decides the focus, the caret and what the press
+    // does; it is followed wherever it goes until the buttons are up, as
+    // the capture follows it. A press on the desk leaves the focus where
+    // it is, and a disabled window (inert) lets presses through to the desk.
     Web.listen(document, 'mousedown', function(e) {
-      if (Web.modal && !Web.modal.el.contains(e.target))
+      if (!Web.desk.contains(e.target))
+        return;
+      if (e.button === 0)
         e.preventDefault();
+      var s = Web.surfaceOf(e.target);
+      if (s && s.client.contains(e.target) && e.button < 3) {
+        Web.press = s;
+        Web.mouse(s, 0, e);
+      }
     });
+    Web.listen(document, 'mousemove', function(e) {
+      var s = Web.press || Web.surfaceOf(e.target);
+      if (s && (s === Web.press || s.client.contains(e.target)))
+        Web.mouse(s, 2, e);
+    });
+    Web.listen(document, 'mouseup', function(e) {
+      var s = Web.press || Web.surfaceOf(e.target);
+      if (!e.buttons)
+        Web.press = null;
+      if (s && e.button < 3 && (s === Web.press || s.client.contains(e.target) || !e.buttons))
+        Web.mouse(s, 1, e);
+    });
+    Web.listen(document, 'keydown', function(e) { Web.key(e, 1); });
+    Web.listen(document, 'keyup', function(e) { Web.key(e, 0); });
     Web.listen(document, 'selectionchange', function() {
       var c = document.activeElement && document.activeElement.vaskerel;
       if (c && c.edit && Web.objects.indexOf(c) > 0)
@@ -294,18 +373,17 @@ mergeInto(LibraryManager.library, {
   WebTime: function() { return performance.now() >>> 0; },
 
   WebCreateSurface__deps: ['$Web'],
-  WebCreateSurface: function(hwnd, framed, owner) {
-    var s = {hwnd: hwnd, framed: framed, owner: owner ? Web.objects[owner] : null, x: 0, y: 0, w: 1, h: 1};
+  WebCreateSurface: function(hwnd, framed, dialog, owner) {
+    var s = {hwnd: hwnd, framed: framed, dialog: dialog, owner: owner ? Web.objects[owner] : null,
+             x: 0, y: 0, w: 1, h: 1};
     Web.setupSurface(s);
     Web.sizeCanvas(s);
     return Web.add(s);
   },
   WebDestroySurface: function(h) {
     var s = Web.objects[h];
-    if (s.owner)
-      s.owner.el.inert = false;
-    if (Web.modal === s)
-      Web.modal = null;
+    if (Web.press === s)
+      Web.press = null;
     s.el.remove();
     Web.objects[h] = null;
     Web.refit();
@@ -321,15 +399,22 @@ mergeInto(LibraryManager.library, {
     }
     Web.refit();
   },
-  // A box with an owner is modal: the page behind it takes no input.
   WebShowSurface: function(h, show) {
     var s = Web.objects[h];
     s.el.hidden = !show;
-    if (s.owner) {
-      s.owner.el.inert = !!show;
-      Web.modal = show ? s : null;
-    }
     Web.refit();
+    if (show && Web.focus.s === s)
+      Web.showFocus();
+  },
+  // A disabled window takes no input, its controls included: the owner of
+  // an open box.
+  WebEnableSurface: function(h, enabled) {
+    Web.objects[h].el.inert = !enabled;
+  },
+  WebFocus__deps: ['$Web'],
+  WebFocus: function(hs, hc) {
+    Web.focus = {s: Web.objects[hs] || null, c: Web.objects[hc] || null};
+    Web.showFocus();
   },
   WebSetTitle: function(h, text) {
     var s = Web.objects[h];
@@ -431,6 +516,9 @@ mergeInto(LibraryManager.library, {
 
   WebWake__deps: ['$Web'],
   WebWake: function() { Web.wake(); },
+  // Never waits: its calls mark, for Asyncify, the ways to a window
+  // procedure that may run a modal loop (BackendMayWait).
+  WebMayWait: function() {},
   WebWait__deps: ['$Web'],
   WebWait: function(timeout) {
     if (Web.woken) {
@@ -481,15 +569,22 @@ mergeInto(LibraryManager.library, {
     el.hidden = true;
     el.vaskerel = c;
     c.el = el;
-    // The user's focus, not the core's own.
+    // A focus the core did not give: the page's Tab, an assistive
+    // technology.
     el.addEventListener('focus', function() {
       if (!Web.focusing)
         Web.control(c, 1, null, 0, 0);
     });
     if (!c.edit) {
-      // The core decides what the click does; a checkbox's own mark is
-      // set again from the core's, which flips it as the page has.
-      el.addEventListener('click', function() { Web.control(c, 0, null, 0, 0); });
+      // What a click does is the core's: the mouse's press and release went
+      // to it already, and a click of other origin (an assistive
+      // technology's) is BM_CLICK. A checkbox's mark is the core's.
+      el.addEventListener('click', function(e) {
+        e.preventDefault();
+        if (!e.detail)
+          Web.control(c, 0, null, 0, 0);
+        setTimeout(function() { el.checked = !!c.checked; });
+      });
     } else {
       el.addEventListener('beforeinput', function(e) {
         e.preventDefault();
@@ -538,6 +633,8 @@ mergeInto(LibraryManager.library, {
   },
   WebDestroyControl: function(h) {
     var c = Web.objects[h];
+    if (Web.focus.c === c)
+      Web.focus.c = null;
     c.el.remove();
     if (Web.byWindow[c.hwnd] === c)
       delete Web.byWindow[c.hwnd];
@@ -626,6 +723,8 @@ mergeInto(LibraryManager.library, {
     st.font = size + 'px ' + Web.face;
     el.hidden = !shown;
     el.disabled = !enabled;
+    if (Web.focus.c === Web.objects[h])
+      Web.showFocus();
   },
   WebSetControlText: function(h, text) {
     var c = Web.objects[h], t = UTF8ToString(text);
@@ -637,7 +736,12 @@ mergeInto(LibraryManager.library, {
       c.el.textContent = t;
   },
   WebSetControlCheck: function(h, checked) {
-    Web.objects[h].el.checked = !!checked;
+    var c = Web.objects[h];
+    c.checked = checked;
+    c.el.checked = !!checked;
+  },
+  WebSetControlPushed: function(h, pushed) {
+    Web.objects[h].el.classList.toggle('pushed', !!pushed);
   },
   WebSetControlColour: function(h, colour) {
     Web.objects[h].el.style.backgroundColor = Web.colour(colour);
@@ -646,20 +750,7 @@ mergeInto(LibraryManager.library, {
     var c = Web.objects[h];
     c.anchor = anchor;
     c.caret = caret;
-    if (document.activeElement === c.el)
-      c.el.setSelectionRange(Math.min(anchor, caret), Math.max(anchor, caret),
-                             caret < anchor ? 'backward' : 'forward');
-  },
-  // The core's focus follows the user's clicks, which it reads later than
-  // the page has seen them: within one window the page's focus is the
-  // user's latest and stays. Focus moves here into a box that opens.
-  WebFocusControl: function(h) {
-    var c = Web.objects[h], el = c.el, now = document.activeElement.vaskerel;
-    if (!now || now.surface !== c.surface) {
-      Web.focusing = 1;
-      el.focus();
-      Web.focusing = 0;
-    }
+    Web.showSelection(c);
   },
 
   WebEnded__deps: ['$Web'],

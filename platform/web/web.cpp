@@ -11,10 +11,12 @@ void WebStart(char *buffer);
 int WebScreenWidth(void);
 int WebScreenHeight(void);
 unsigned WebTime(void);
-int WebCreateSurface(HWND__ *window, int framed, int owner);
+int WebCreateSurface(HWND__ *window, int framed, int dialog, int owner);
 void WebDestroySurface(int surface);
 void WebPlaceSurface(int surface, int x, int y, int width, int height);
 void WebShowSurface(int surface, int show);
+void WebEnableSurface(int surface, int enabled);
+void WebFocus(int surface, int control);
 void WebSetTitle(int surface, const char *title);
 void WebSetIcon(int surface, const unsigned char *rgba, int width, int height);
 void WebSetClip(int surface, const BackendRect *rects, int count);
@@ -30,6 +32,7 @@ int WebTextWidth(int pixelSize, const char *text, int length);
 void WebCopy(const char *text, int length);
 int WebPaste(char *text, int size);
 void WebWait(int timeout);
+void WebMayWait(void);
 void WebWake(void);
 int WebCreateControl(int surface, HWND__ *window, int kind, int flags, int id);
 void WebDestroyControl(int control);
@@ -37,9 +40,9 @@ void WebPlaceControl(int control, int left, int top, int right, int bottom, int 
                      int enabled, int pixelSize);
 void WebSetControlText(int control, const char *text);
 void WebSetControlCheck(int control, int checked);
+void WebSetControlPushed(int control, int pushed);
 void WebSetControlColour(int control, BackendColour background);
 void WebSetControlSelection(int control, int anchor, int caret);
-void WebFocusControl(int control);
 void WebAccess(HWND__ *window, HWND__ *top, int role, const char *name, const char *text,
                int left, int top_, int right, int bottom);
 void WebAccessBox(HWND__ *box, const char *name, const char *description);
@@ -54,14 +57,16 @@ EMSCRIPTEN_KEEPALIVE void WebExpose(HWND__ *window)
     CoreExposeEvent(window, &all);
 }
 
-EMSCRIPTEN_KEEPALIVE void WebMouse(HWND__ *window, int kind, int button, int x, int y)
+EMSCRIPTEN_KEEPALIVE void WebMouse(HWND__ *window, int kind, int button, int x, int y,
+                                   int modifiers, int doubleClick)
 {
-    CoreMouseEvent(window, kind, button, x, y, 0, 0);
+    CoreMouseEvent(window, kind, button, x, y, modifiers, doubleClick);
 }
 
-EMSCRIPTEN_KEEPALIVE void WebKey(HWND__ *window, int down, int virtualKey, int repeat, int modifiers)
+EMSCRIPTEN_KEEPALIVE void WebKey(HWND__ *window, int down, int virtualKey, int repeat,
+                                 const char *text, int modifiers)
 {
-    CoreKeyEvent(window, down, virtualKey, repeat, "", modifiers);
+    CoreKeyEvent(window, down, virtualKey, repeat, text, modifiers);
 }
 
 EMSCRIPTEN_KEEPALIVE void WebClose(HWND__ *window)
@@ -110,7 +115,8 @@ void BackendScreenSize(int *width, int *height)
 
 BackendSurface *BackendCreateSurface(HWND__ *window, int flags, const char *, BackendSurface *owner)
 {
-    return (BackendSurface *)(intptr_t)WebCreateSurface(window, (flags & BACKEND_FRAMED) != 0, H(owner));
+    return (BackendSurface *)(intptr_t)WebCreateSurface(window, (flags & BACKEND_FRAMED) != 0,
+                                                        (flags & BACKEND_DIALOG) != 0, H(owner));
 }
 
 void BackendDestroySurface(BackendSurface *s)
@@ -127,6 +133,16 @@ void BackendPlaceSurface(BackendSurface *s, int x, int y, int width, int height)
 void BackendShowSurface(BackendSurface *s, int how)
 {
     WebShowSurface(H(s), how != BACKEND_HIDE);
+}
+
+void BackendEnableSurface(BackendSurface *s, int enabled)
+{
+    WebEnableSurface(H(s), enabled);
+}
+
+void BackendFocus(BackendSurface *s, BackendControl *c)
+{
+    WebFocus(H(s), H(c));
 }
 
 void BackendSetTitle(BackendSurface *s, const char *title)
@@ -236,6 +252,11 @@ void BackendWake(void)
     WebWake();
 }
 
+void BackendMayWait(void)
+{
+    WebMayWait();
+}
+
 unsigned BackendTime(void)
 {
     return WebTime();
@@ -272,6 +293,11 @@ void BackendSetControlCheck(BackendControl *c, int checked)
     WebSetControlCheck(H(c), checked);
 }
 
+void BackendSetControlPushed(BackendControl *c, int pushed)
+{
+    WebSetControlPushed(H(c), pushed);
+}
+
 void BackendSetControlColour(BackendControl *c, BackendColour background)
 {
     WebSetControlColour(H(c), background);
@@ -280,11 +306,6 @@ void BackendSetControlColour(BackendControl *c, BackendColour background)
 void BackendSetControlSelection(BackendControl *c, int anchor, int caret)
 {
     WebSetControlSelection(H(c), anchor, caret);
-}
-
-void BackendFocusControl(BackendControl *c)
-{
-    WebFocusControl(H(c));
 }
 
 // Accessibility: the page's elements carry the core's roles, names and

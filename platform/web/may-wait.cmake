@@ -1,0 +1,20 @@
+# Writes the names of the core's functions marked CORE_MAY_WAIT (core.h),
+# one a line, for Asyncify's list of functions to make resumable:
+#   cmake -DCORE=platform/core -DOUT=may-wait.txt -P may-wait.cmake
+file(GLOB sources ${CORE}/*.cpp)
+set(names "")
+foreach(source ${sources})
+    file(STRINGS ${source} lines REGEX "^CORE_MAY_WAIT ")
+    foreach(line ${lines})
+        string(REGEX MATCH "([A-Za-z0-9_]+)\\(" match "${line}")
+        list(APPEND names "${CMAKE_MATCH_1}*")
+    endforeach()
+endforeach()
+if(NOT names)
+    message(FATAL_ERROR "may-wait.cmake: no function of ${CORE} is marked CORE_MAY_WAIT")
+endif()
+list(SORT names)
+list(JOIN names "\n" text)
+file(WRITE ${OUT}.new "${text}\n")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.new)
