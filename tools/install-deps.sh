@@ -7,7 +7,7 @@
 set -e
 PACKAGES="cmake make g++ libfltk1.3-dev libxft-dev libsystemd-dev fonts-dejavu-core"
 case "${1:-}" in build|test)
-    PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev \
+    PACKAGES="$PACKAGES libgtest-dev libbenchmark-dev libxtst-dev \
 g++-mingw-w64-i686 binutils-mingw-w64-i686 imagemagick file dpkg-dev \
 emscripten node-acorn terser python3" ;;
 # The page alone (make web): Emscripten, whose optimiser needs acorn, terser

@@ -1,9 +1,12 @@
 // The program's buttons: its automatic checkboxes and default push
-// buttons, and a checkbox that is not automatic, clicked and pressed with
-// Space. The input is posted to the control, as the queue would deliver
-// it: synthetic input through the display is not reliable enough for a
-// test on a display without a window manager.
+// buttons, and a checkbox that is not automatic, clicked with the real
+// mouse and pressed with the real Space key, the buttons' own messages
+// recorded with their parent's; and the same clicks posted to the control,
+// with the left button and the right one.
 #include "testwindows.h"
+#include "input.h"
+
+#include <stdio.h>
 
 enum { ID_CHECK = 100, ID_PLAIN_CHECK = 101, ID_ROLL = 102 };
 
@@ -103,51 +106,237 @@ static void TestClicks()
     DestroyTestWindow(main);
 }
 
-// Space on the focused button clicks it once, on the key's release; the
-// key's repeats while held do nothing.
-static void TestSpace()
+// A table built as a test goes, from the pieces below.
+struct Sequence {
+    ExpectedMessage messages[48];
+    int count;
+};
+
+static void Expect(Sequence *s, UINT message, unsigned flags, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    if (s->count < 47)
+        s->messages[s->count++] = { message, flags, wParam, lParam };
+    s->messages[s->count] = { 0 };
+}
+
+static LPARAM ScreenPoint(HWND hwnd, POINT at)
+{
+    ClientToScreen(hwnd, &at);
+    return MAKELPARAM(at.x, at.y);
+}
+
+static unsigned Whose(HWND hwnd)
+{
+    return GetParent(hwnd) ? 0 : SEQ_PARENT;
+}
+
+// The pointer moved over a window, at a client point: the hit test, the
+// cursor asked of the window and of its parent, the move.
+static void ExpectHover(Sequence *s, HWND hwnd, POINT at, UINT mouseMessage = WM_MOUSEMOVE)
+{
+    const LPARAM how = MAKELPARAM(HTCLIENT, mouseMessage);
+    HWND parent = GetParent(hwnd);
+
+    Expect(s, WM_NCHITTEST, SEQ_SENT | Whose(hwnd) | SEQ_LPARAM, 0, ScreenPoint(hwnd, at));
+    Expect(s, WM_SETCURSOR, SEQ_SENT | Whose(hwnd) | SEQ_WPARAM | SEQ_LPARAM, (WPARAM)hwnd, how);
+    if (parent)
+        Expect(s, WM_SETCURSOR, SEQ_SENT | SEQ_PARENT | SEQ_WPARAM | SEQ_LPARAM, (WPARAM)hwnd, how);
+    Expect(s, mouseMessage, SEQ_POSTED | Whose(hwnd) | SEQ_WPARAM | SEQ_LPARAM,
+           mouseMessage == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(at.x, at.y));
+}
+
+// The left button pressed on a child control: its parent told, the
+// control asked whether the press activates, the cursor, the press, and
+// the focus taken from the parent.
+static void ExpectPress(Sequence *s, HWND control, POINT at)
+{
+    HWND parent = GetParent(control);
+    const LPARAM how = MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN);
+    POINT inParent = at;
+
+    MapWindowPoints(control, parent, &inParent, 1);
+    Expect(s, WM_NCHITTEST, SEQ_SENT | SEQ_LPARAM, 0, ScreenPoint(control, at));
+    Expect(s, WM_PARENTNOTIFY, SEQ_SENT | SEQ_PARENT | SEQ_WPARAM | SEQ_LPARAM, WM_LBUTTONDOWN,
+           MAKELPARAM(inParent.x, inParent.y));
+    Expect(s, WM_MOUSEACTIVATE, SEQ_SENT | SEQ_WPARAM | SEQ_LPARAM, (WPARAM)parent, how);
+    Expect(s, WM_MOUSEACTIVATE, SEQ_SENT | SEQ_PARENT | SEQ_WPARAM | SEQ_LPARAM, (WPARAM)parent, how);
+    Expect(s, WM_SETCURSOR, SEQ_SENT | SEQ_WPARAM | SEQ_LPARAM, (WPARAM)control, how);
+    Expect(s, WM_SETCURSOR, SEQ_SENT | SEQ_PARENT | SEQ_WPARAM | SEQ_LPARAM, (WPARAM)control, how);
+    Expect(s, WM_LBUTTONDOWN, SEQ_POSTED | SEQ_WPARAM | SEQ_LPARAM, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    Expect(s, WM_KILLFOCUS, SEQ_SENT | SEQ_PARENT | SEQ_WPARAM, (WPARAM)control);
+    Expect(s, WM_SETFOCUS, SEQ_SENT | SEQ_WPARAM, (WPARAM)parent);
+    Expect(s, BM_SETSTATE, SEQ_SENT | SEQ_WPARAM, TRUE);
+}
+
+// The end of a press that clicks: the button comes up, an automatic
+// checkbox takes its new mark before the capture goes, then the parent
+// hears of the click.
+static void ExpectClickEnd(Sequence *s, HWND button, int id, int newCheck)
+{
+    Expect(s, BM_SETSTATE, SEQ_SENT | SEQ_WPARAM, FALSE);
+    if (newCheck >= 0)
+        Expect(s, BM_SETCHECK, SEQ_SENT | SEQ_WPARAM, (WPARAM)newCheck);
+    Expect(s, WM_CAPTURECHANGED, SEQ_SENT | SEQ_LPARAM, 0, 0);
+    Expect(s, WM_COMMAND, SEQ_SENT | SEQ_PARENT | SEQ_WPARAM | SEQ_LPARAM,
+           MAKEWPARAM(id, BN_CLICKED), (LPARAM)button);
+}
+
+// Each step of a test is given, waited for, and checked.
+static void CheckStep(const Sequence *expected, const char *name, const char *step)
+{
+    char context[120];
+
+    RealInputSent();
+    Settle();
+    snprintf(context, sizeof context, "%s, %s", name, step);
+    CHECK_SEQUENCE(expected->messages, context);
+}
+
+// When a control draws again after a change, at once or from the queue, is
+// not what these tests are about: its paint messages and colour queries.
+static const UINT PaintMessages[] = { WM_CTLCOLORBTN, WM_CTLCOLORSTATIC, WM_PAINT, WM_NCPAINT,
+                                      WM_ERASEBKGND, 0 };
+
+// A click with the real mouse: the pointer brought over the control, the
+// left button pressed, the pointer perhaps moved off (and back), the
+// button released. A click comes only of a release over the button; the
+// automatic checkbox flips, the other does not.
+static void TestRealClicks()
 {
     static const struct {
         const char *name;
         int id;
-        LRESULT checkAfter;
+        int x;            // where on the control, apart from the last case's
+        bool off, back;   // moved off before the release, and back
+        int newCheck;     // BM_SETCHECK's state; -1 for none
     } cases[] = {
-        { "checkbox", ID_CHECK, BST_CHECKED },
-        { "push button", ID_ROLL, BST_UNCHECKED },
+        { "push button", ID_ROLL, 10, false, false, -1 },
+        { "push button, dragged off", ID_ROLL, 20, true, false, -1 },
+        { "push button, dragged off and back", ID_ROLL, 30, true, true, -1 },
+        { "checkbox", ID_CHECK, 2, false, false, BST_CHECKED },
+        { "checkbox again", ID_CHECK, 8, false, false, BST_UNCHECKED },
+        { "checkbox, dragged off", ID_CHECK, 13, true, false, -1 },
+        { "BS_CHECKBOX", ID_PLAIN_CHECK, 5, false, false, -1 },
     };
-    // lParam of the key messages: repeat count 1, the Space key's scan
-    // code, and bit 30 when the key was already down.
-    const LPARAM firstDown = 0x00390001, repeatDown = 0x40390001, up = (LPARAM)0xC0390001;
     HWND main = CreateButtonsWindow();
+    const POINT rest = { 200, 100 };
     size_t k;
 
+    IgnoreMessages(PaintMessages);
     for (k = 0; k < sizeof cases / sizeof cases[0]; k++) {
         const char *name = cases[k].name;
         HWND button = GetDlgItem(main, cases[k].id);
-        LRESULT before = SendMessageA(button, BM_GETCHECK, 0, 0);
-        const ExpectedMessage clicked[] = {
-            { WM_COMMAND, SEQ_SENT | SEQ_PARENT | SEQ_WPARAM | SEQ_LPARAM,
-              MAKEWPARAM(cases[k].id, BN_CLICKED), (LPARAM)button },
-            { 0 }
-        };
+        const POINT at = { cases[k].x, 5 }, off = { cases[k].x, 45 };
+        POINT offInMain = off;
+        Sequence hover = {}, press = {}, drag = {}, back = {}, release = {};
 
-        SetFocus(button);
+        MapWindowPoints(button, main, &offInMain, 1);
+        RecordControl(button);
+        SetFocus(main);
+        RealPointerTo(main, rest.x, rest.y);
+        RealInputSent();
         Settle();
         ClearSequence();
-        PostMessageA(button, WM_KEYDOWN, VK_SPACE, firstDown);
-        PumpMessages();
-        CHECK_SEQUENCE(NoMessages, name);
-        CHECK(Pushed(button), "%s: not pushed while Space is down", name);
-        PostMessageA(button, WM_KEYDOWN, VK_SPACE, repeatDown);
-        PostMessageA(button, WM_KEYDOWN, VK_SPACE, repeatDown);
-        PumpMessages();
-        CHECK_SEQUENCE(NoMessages, name);
-        CHECK_EQUAL(before, SendMessageA(button, BM_GETCHECK, 0, 0), "the mark while Space is down");
-        PostMessageA(button, WM_KEYUP, VK_SPACE, up);
-        PumpMessages();
-        CHECK_SEQUENCE(clicked, name);
-        CHECK_EQUAL(cases[k].checkAfter, SendMessageA(button, BM_GETCHECK, 0, 0),
-                    "the mark after Space");
+
+        ExpectHover(&hover, button, at);
+        RealPointerTo(button, at.x, at.y);
+        CheckStep(&hover, name, "the pointer over it");
+
+        ExpectPress(&press, button, at);
+        RealButton(true);
+        CheckStep(&press, name, "pressed");
+        CHECK(GetCapture() == button, "%s: the button has not taken the capture", name);
+
+        if (cases[k].off) {
+            // Captured: no hit test and no cursor, the move goes to the button.
+            Expect(&drag, WM_MOUSEMOVE, SEQ_POSTED | SEQ_WPARAM | SEQ_LPARAM, MK_LBUTTON,
+                   MAKELPARAM(off.x, off.y));
+            Expect(&drag, BM_SETSTATE, SEQ_SENT | SEQ_WPARAM, FALSE);
+            RealPointerTo(button, off.x, off.y);
+            CheckStep(&drag, name, "moved off");
+        }
+        if (cases[k].back) {
+            Expect(&back, WM_MOUSEMOVE, SEQ_POSTED | SEQ_WPARAM | SEQ_LPARAM, MK_LBUTTON,
+                   MAKELPARAM(at.x, at.y));
+            Expect(&back, BM_SETSTATE, SEQ_SENT | SEQ_WPARAM, TRUE);
+            RealPointerTo(button, at.x, at.y);
+            CheckStep(&back, name, "moved back");
+        }
+
+        // Released; the window under the pointer then hears of it again,
+        // the capture gone.
+        bool over = !cases[k].off || cases[k].back;
+        Expect(&release, WM_LBUTTONUP, SEQ_POSTED | SEQ_WPARAM | SEQ_LPARAM, 0,
+               over ? MAKELPARAM(at.x, at.y) : MAKELPARAM(off.x, off.y));
+        if (over)
+            ExpectClickEnd(&release, button, cases[k].id, cases[k].newCheck);
+        else
+            Expect(&release, WM_CAPTURECHANGED, SEQ_SENT | SEQ_LPARAM, 0, 0);
+        if (over)
+            ExpectHover(&release, button, at);
+        else
+            ExpectHover(&release, main, offInMain);
+        RealButton(false);
+        CheckStep(&release, name, "released");
+        CHECK(!Pushed(button), "%s: still pushed after the release", name);
+    }
+    CHECK_EQUAL(BST_UNCHECKED, SendMessageA(GetDlgItem(main, ID_CHECK), BM_GETCHECK, 0, 0),
+                "the automatic checkbox's mark after two clicks and a drag");
+    CHECK_EQUAL(BST_UNCHECKED, SendMessageA(GetDlgItem(main, ID_PLAIN_CHECK), BM_GETCHECK, 0, 0),
+                "the mark of a checkbox that is not automatic after a click");
+    DestroyTestWindow(main);
+}
+
+// Space on the focused button, with the real key: each press, the
+// repeats of a held key too, pushes the button and takes the capture; the
+// release clicks it once.
+static void TestRealSpace()
+{
+    static const struct {
+        const char *name;
+        int id;
+        int newCheck;
+    } cases[] = {
+        { "push button", ID_ROLL, -1 },
+        { "checkbox", ID_CHECK, BST_CHECKED },
+    };
+    HWND main = CreateButtonsWindow();
+    const POINT rest = { 200, 100 };
+    size_t k;
+
+    IgnoreMessages(PaintMessages);
+    for (k = 0; k < sizeof cases / sizeof cases[0]; k++) {
+        const char *name = cases[k].name;
+        HWND button = GetDlgItem(main, cases[k].id);
+        Sequence down = {}, repeat = {}, up = {};
+
+        RecordControl(button);
+        RealPointerTo(main, rest.x, rest.y);
+        SetFocus(button);
+        RealInputSent();
+        Settle();
+        ClearSequence();
+
+        Expect(&down, WM_KEYDOWN, SEQ_POSTED | SEQ_WPARAM, VK_SPACE);
+        Expect(&down, BM_SETSTATE, SEQ_SENT | SEQ_WPARAM, TRUE);
+        Expect(&down, WM_CHAR, SEQ_POSTED | SEQ_WPARAM, ' ');
+        RealKey(VK_SPACE, true);
+        CheckStep(&down, name, "Space down");
+        CHECK(GetCapture() == button, "%s: Space took no capture", name);
+
+        // The capture is taken again, from the button itself.
+        Expect(&repeat, WM_KEYDOWN, SEQ_POSTED | SEQ_WPARAM, VK_SPACE);
+        Expect(&repeat, BM_SETSTATE, SEQ_SENT | SEQ_WPARAM, TRUE);
+        Expect(&repeat, WM_CAPTURECHANGED, SEQ_SENT | SEQ_LPARAM, 0, (LPARAM)button);
+        Expect(&repeat, WM_CHAR, SEQ_POSTED | SEQ_WPARAM, ' ');
+        RealKey(VK_SPACE, true);
+        CheckStep(&repeat, name, "Space repeated");
+
+        Expect(&up, WM_KEYUP, SEQ_POSTED | SEQ_WPARAM, VK_SPACE);
+        ExpectClickEnd(&up, button, cases[k].id, cases[k].newCheck);
+        ExpectHover(&up, main, rest);
+        RealKey(VK_SPACE, false);
+        CheckStep(&up, name, "Space up");
         CHECK(!Pushed(button), "%s: still pushed after Space", name);
     }
     DestroyTestWindow(main);
@@ -155,6 +344,7 @@ static void TestSpace()
 
 extern const TestCase ButtonTests[] = {
     { "checkbox and push-button clicks: left button, release inside, mark on release", TestClicks },
-    { "Space on a focused button clicks once, on release", TestSpace },
+    { "real clicks on a push button and checkboxes, dragged off and back", TestRealClicks },
+    { "real Space on a focused button: a press on each repeat, a click on release", TestRealSpace },
     { NULL, NULL }
 };

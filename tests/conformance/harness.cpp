@@ -267,6 +267,9 @@ void RecordControl(HWND control)
 {
     int k;
 
+    for (k = 0; k < MAX_CONTROLS; k++)
+        if (Controls[k].hwnd == control && IsWindow(control))
+            return;
     for (k = 0; k < MAX_CONTROLS; k++) {
         if (!Controls[k].hwnd || !IsWindow(Controls[k].hwnd)) {
             Controls[k].hwnd = control;
