@@ -241,7 +241,7 @@ static void EndPress(HWND hwnd, ButtonState *s, int click)
     if (GetCapture() == hwnd)
         ReleaseCapture();
     if (click && StateOf(hwnd))
-        CoreNotifyParent(hwnd, BN_CLICKED);
+        CoreNotifyClick(hwnd);
 }
 
 static LRESULT OnLButtonDown(HWND hwnd, ButtonState *s)

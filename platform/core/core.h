@@ -150,11 +150,12 @@ void CoreEditSelection(HWND hwnd, int *anchor, int *caret);
 // Messages (message.cpp, input.cpp)
 LRESULT CoreCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The same, for a message on which a procedure may run a modal loop: one
-// from the queue, a control's command or notification, a click.
+// from the queue, a button's click, a dialog box's command.
 LRESULT CoreCallProcMayWait(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CoreSendMayWait(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void CorePostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void CoreNotifyParent(HWND control, WORD code);
+void CoreNotifyClick(HWND control);
 void CoreResetMessages(void);
 void CoreResetInput(void);
 HWND CoreActiveWindow(void);

@@ -387,7 +387,15 @@ int CoreProcDepth(void)
 void CoreNotifyParent(HWND control, WORD code)
 {
     if (control && control->Parent)
-        CoreSendMayWait(control->Parent, WM_COMMAND, MAKEWPARAM(control->Id, code), (LPARAM)control);
+        SendMessageA(control->Parent, WM_COMMAND, MAKEWPARAM(control->Id, code), (LPARAM)control);
+}
+
+// A click's BN_CLICKED, on which the parent may open a box.
+void CoreNotifyClick(HWND control)
+{
+    if (control && control->Parent)
+        CoreSendMayWait(control->Parent, WM_COMMAND, MAKEWPARAM(control->Id, BN_CLICKED),
+                        (LPARAM)control);
 }
 
 static LRESULT CopyText(HWND w, WPARAM size, LPARAM buffer)

@@ -76,16 +76,6 @@ mergeInto(LibraryManager.library, {
                 kind === 0 && e.detail > 1 && e.detail % 2 === 0 ? 1 : 0);
       Web.wake();
     },
-    // The Windows virtual-key code of a key.
-    virtualKey: function(e) {
-      var named = {Enter: 13, Escape: 27, Tab: 9, ' ': 32, ArrowLeft: 37, ArrowUp: 38,
-                   ArrowRight: 39, ArrowDown: 40, Home: 36, End: 35};
-      if (named[e.key])
-        return named[e.key];
-      if (/^(Key[A-Z]|Digit[0-9])$/.test(e.code))
-        return e.code.charCodeAt(e.code.length - 1);
-      return e.keyCode || 0;
-    },
     // The keys whose meaning is the core's, on its windows and controls:
     // Enter and Esc; Space on all but a field (a button's press); the arrows, Home and End (a field's caret);
     // in a box, its keyboard: Tab and the mnemonics. Typing, deleting and
@@ -95,18 +85,13 @@ mergeInto(LibraryManager.library, {
       var t = e.target, c = t && t.vaskerel, edit = c && c.edit, box = Web.focus.s && Web.focus.s.dialog;
       if (t && t !== document.body && !c && !t.vaskerelSurface)
         return false;   // the page's own buttons: a caption's close box
-      switch (e.key) {
-      case 'Enter': case 'Escape': case 'ArrowLeft': case 'ArrowUp': case 'ArrowRight':
-      case 'ArrowDown': case 'Home': case 'End':
+      if (/^(Enter|Escape|Arrow|Home|End)/.test(e.key))
         return true;
-      case 'Tab':
-        // Not as on Windows: outside a box the page's Tab moves its focus, as in any
-        // page, where Windows keeps it; the core follows the new focus.
+      // Not as on Windows: outside a box the page's Tab moves its focus, as
+      // in any page, where Windows keeps it; the core follows the new focus.
+      if (e.key === 'Tab')
         return !!box;
-      case ' ':
-        return !edit;
-      }
-      return !!box && e.key.length === 1 && (e.altKey || !edit);
+      return e.key === ' ' ? !edit : !!box && e.key.length === 1 && (e.altKey || !edit);
     },
     // A key goes to the core's focus, wherever the page's is.
     key: function(e, down) {
@@ -120,7 +105,8 @@ mergeInto(LibraryManager.library, {
       else
         delete Web.sent[e.code];
       var s = Web.focus.s, text = down && e.key.length === 1 ? Web.text(e.key) : 0;
-      _WebKey(s ? s.hwnd : 0, down, Web.virtualKey(e), e.repeat ? 1 : 0, text, Web.modifiers(e));
+      // keyCode is the Windows virtual-key code of these keys.
+      _WebKey(s ? s.hwnd : 0, down, e.keyCode, e.repeat ? 1 : 0, text, Web.modifiers(e));
       Web.wake();
     },
     // The page's focus where the core's is: on the focused window's native
