@@ -101,7 +101,8 @@ int CoreAccessStates(HWND hwnd)
     case ACCESS_ROLE_DIALOG:
         if (CoreActiveWindow() == hwnd)
             states |= ACCESS_ACTIVE;
-        if (hwnd->DialogProc && hwnd->DialogOwnerDisabled)
+        // Every box the layer makes is a modal one (DialogBoxParamA).
+        if (hwnd->DialogProc)
             states |= ACCESS_MODAL;
         break;
     case ACCESS_ROLE_CHECK_BOX:

@@ -83,7 +83,7 @@ struct HWND__ {
     int DialogEnded;
     INT_PTR DialogResult;
     HWND DialogFocus;      // the control that had the focus when the box was deactivated
-    int DialogOwnerDisabled;   // the box disabled its owner and enables it again
+    int DialogDefId;       // the default button's identifier (DM_SETDEFID)
 };
 
 struct HDC__ {
@@ -120,6 +120,11 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The dialog keyboard (dialogkeys.cpp).
+int CoreCanTakeTab(HWND control);
+void CoreNextDialogControl(HWND dialog, HWND control);   // WM_NEXTDLGCTL
+void CoreSetDefaultId(HWND dialog, int id);              // DM_SETDEFID
+
 // Native controls (native.cpp): a BUTTON or EDIT shown by the backend's own
 // control, where it has them. Create from WM_CREATE, place on every change
 // of place, showing or enabling.
@@ -155,6 +160,7 @@ LRESULT CoreCallProcMayWait(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 LRESULT CoreSendMayWait(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void CorePostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void CoreNotifyParent(HWND control, WORD code);
+void CorePurgeMessages(HWND hwnd);
 void CoreNotifyClick(HWND control);
 void CoreResetMessages(void);
 void CoreResetInput(void);
@@ -177,7 +183,7 @@ void CoreLinkWindow(HWND hwnd, HWND after);   // below after; null: on top, HWND
 void CoreUnlinkWindow(HWND hwnd);
 int CoreProcDepth(void);
 extern int CoreModalDepth;           // modal loops running
-extern int CoreHandlingInput;        // a message of the user's input is being dispatched
+extern int CoreHandlingInput;        // a message of the user's input is being handled
 void CoreResetClasses(void);
 int CoreDueTimer(MSG *msg, HWND hwnd, int remove);
 int CoreTimerWait(void);

@@ -1,50 +1,10 @@
 // The dialog manager: boxes built from dialog templates in the dialog
-// font's units, the modal loop, the default dialog procedure and the
-// dialog keyboard (Enter, Esc, Tab among the tab stops).
+// font's units, the modal loop and the default dialog procedure; the
+// dialog keyboard is in dialogkeys.cpp.
 #include "core.h"
 #include "dlgtemplate.h"
 
 #include <string.h>
-
-// Tab stops that may take the focus, in the z-order.
-static int CanTakeTab(HWND c)
-{
-    return (c->Style & WS_TABSTOP) && (c->Style & WS_VISIBLE) && !(c->Style & WS_DISABLED);
-}
-
-// The next (or previous) tab stop after control, going round; the first
-// (or last) one when control is null.
-HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
-{
-    dialog = CoreWindow(dialog);
-    if (!dialog)
-        return NULL;
-    HWND children[CORE_MAX_WINDOWS];
-    int n = 0, at = -1;
-    for (HWND c = dialog->FirstChild; c && n < CORE_MAX_WINDOWS; c = c->Below) {
-        if (c == control)
-            at = n;
-        children[n++] = c;
-    }
-    if (!n)
-        return NULL;
-    if (at < 0)
-        at = previous ? 0 : n - 1;
-    for (int step = 1; step <= n; step++) {
-        HWND c = children[((previous ? at - step : at + step) % n + n) % n];
-        if (CanTakeTab(c))
-            return c;
-    }
-    return NULL;
-}
-
-static HWND DefaultButton(HWND dialog)
-{
-    for (HWND c = dialog->FirstChild; c; c = c->Below)
-        if (SendMessageA(c, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)
-            return c;
-    return NULL;
-}
 
 static void SaveFocus(HWND dialog)
 {
@@ -59,7 +19,7 @@ static void RestoreFocus(HWND dialog)
         return;
     // The control that had the focus, or else the first tab stop.
     HWND focus = CoreWindow(dialog->DialogFocus);
-    if (!focus || !IsChild(dialog, focus) || !CanTakeTab(focus))
+    if (!focus || !IsChild(dialog, focus) || !CoreCanTakeTab(focus))
         focus = GetNextDlgTabItem(dialog, NULL, FALSE);
     if (focus && GetFocus() != focus)
         SetFocus(focus);
@@ -70,9 +30,11 @@ static LRESULT DefaultDialogMessage(HWND dialog, UINT message, WPARAM wParam, LP
 {
     switch (message) {
     case WM_ERASEBKGND: {
+        // The box's own colour, as WM_CTLCOLORDLG gives it.
         RECT client;
         GetClientRect(dialog, &client);
-        FillRect((HDC)wParam, &client, GetSysColorBrush(COLOR_3DFACE));
+        HBRUSH brush = (HBRUSH)SendMessageA(dialog, WM_CTLCOLORDLG, wParam, (LPARAM)dialog);
+        FillRect((HDC)wParam, &client, brush ? brush : GetSysColorBrush(COLOR_3DFACE));
         return 1;
     }
     case WM_CLOSE:
@@ -89,16 +51,15 @@ static LRESULT DefaultDialogMessage(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_SETFOCUS:
         RestoreFocus(dialog);
         return 0;
-    case DM_GETDEFID: {
-        HWND button = DefaultButton(dialog);
-        return button ? MAKELONG(button->Id, DC_HASDEFID) : 0;
-    }
-    case WM_NEXTDLGCTL: {
-        HWND next = lParam ? (HWND)wParam : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
-        if (next)
-            SetFocus(next);
+    case DM_GETDEFID:
+        return dialog->DialogDefId ? MAKELONG(dialog->DialogDefId, DC_HASDEFID) : 0;
+    case DM_SETDEFID:
+        CoreSetDefaultId(dialog, (int)wParam);
+        return TRUE;
+    case WM_NEXTDLGCTL:
+        CoreNextDialogControl(dialog, lParam ? (HWND)wParam
+                                             : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0));
         return 0;
-    }
     case WM_GETFONT:
         return (LRESULT)CoreDialogFont();
     }
@@ -183,6 +144,9 @@ static HWND CreateBox(HINSTANCE instance, const DlgTemplate *t, HWND owner, DLGP
     if (!box)
         return NULL;
     box->DialogProc = proc;
+    // The default button's identifier: OK, or the template's default push
+    // button's.
+    box->DialogDefId = IDOK;
     HFONT font = (t->Style & DS_SETFONT) ? CoreDialogFont() : NULL;
     if (font)
         SendMessageA(box, WM_SETFONT, (WPARAM)font, FALSE);
@@ -204,6 +168,8 @@ static HWND CreateBox(HINSTANCE instance, const DlgTemplate *t, HWND owner, DLGP
         }
         if (font)
             SendMessageA(control, WM_SETFONT, (WPARAM)font, FALSE);
+        if (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)
+            box->DialogDefId = c->Id;
         if (c->TextOrdinal) {
             HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(c->TextOrdinal));
             SendMessageA(control, STM_SETICON, (WPARAM)icon, 0);
@@ -211,33 +177,47 @@ static HWND CreateBox(HINSTANCE instance, const DlgTemplate *t, HWND owner, DLGP
     }
     if (!CoreWindow(box))
         return NULL;
+    // A TRUE from WM_INITDIALOG gives the focus to the control its wParam
+    // named, a field's text selected first.
     HWND first = GetNextDlgTabItem(box, NULL, FALSE);
     if (SendMessageA(box, WM_INITDIALOG, (WPARAM)first, init) && CoreWindow(box) && first &&
-        CoreWindow(first))
+        CoreWindow(first)) {
+        if (SendMessageA(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+            SendMessageA(first, EM_SETSEL, 0, 0x7FFFFFFF);
         SetFocus(first);
+    }
     return CoreWindow(box);
 }
 
+// The modal loop: the owner disabled before the box exists, so that nothing
+// the box does at its creation reaches the owner as input; the box shown
+// when the queue is first empty, and the owner told each time the loop
+// goes idle (WM_ENTERIDLE); the owner enabled again when the box ends. An
+// owner that is no window fails the call.
 static INT_PTR RunModal(HINSTANCE instance, const DlgTemplate *t, HWND owner, DLGPROC proc, LPARAM init)
 {
-    owner = CoreTopLevel(CoreWindow(owner));
-    // The owner is disabled before the box exists, so that nothing the box
-    // does at its creation reaches the owner as input.
-    int disabled = owner && IsWindowEnabled(owner);
-    if (disabled)
+    if (owner && !CoreWindow(owner))
+        return -1;
+    owner = CoreTopLevel(owner);
+    if (owner)
         EnableWindow(owner, FALSE);
     HWND box = CreateBox(instance, t, owner, proc, init);
     if (!box) {
-        if (disabled)
+        if (CoreWindow(owner))
             EnableWindow(owner, TRUE);
         return -1;
     }
-    box->DialogOwnerDisabled = disabled;
-    if (!box->DialogEnded)
-        ShowWindow(box, SW_SHOWNORMAL);
     CoreModalDepth++;
     while (CoreWindow(box) && !box->DialogEnded) {
         MSG msg;
+        if (!PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
+            if (!(box->Style & WS_VISIBLE))
+                ShowWindow(box, SW_SHOWNORMAL);
+            if (CoreWindow(owner) && CoreWindow(box) && !(box->Style & DS_NOIDLEMSG))
+                SendMessageA(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, (LPARAM)box);
+            if (!CoreWindow(box) || box->DialogEnded)
+                break;
+        }
         if (!GetMessageA(&msg, NULL, 0, 0)) {
             // The quit message ends the box; the outer loop must see it too.
             PostQuitMessage((int)msg.wParam);
@@ -252,10 +232,8 @@ static INT_PTR RunModal(HINSTANCE instance, const DlgTemplate *t, HWND owner, DL
     if (!CoreWindow(box))
         return 0;
     INT_PTR result = box->DialogEnded ? box->DialogResult : 0;
-    if (box->DialogOwnerDisabled && CoreWindow(owner)) {
-        box->DialogOwnerDisabled = 0;
+    if (!box->DialogEnded && CoreWindow(owner))
         EnableWindow(owner, TRUE);
-    }
     DestroyWindow(box);
     return result;
 }
@@ -285,8 +263,9 @@ INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialo
     return RunModal(instance, &t, owner, dialogProc, initParam);
 }
 
-// Ends the box: the owner is enabled again and the box hidden at once; the
-// modal loop destroys it when it next looks.
+// Ends the box: the owner is enabled again, whoever had disabled it, and
+// the box hidden at once; the modal loop destroys it when it next looks,
+// woken by a WM_NULL.
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result)
 {
     dialog = CoreWindow(dialog);
@@ -294,67 +273,12 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result)
         return FALSE;
     dialog->DialogEnded = 1;
     dialog->DialogResult = result;
-    if (dialog->DialogOwnerDisabled && CoreWindow(dialog->Owner)) {
-        dialog->DialogOwnerDisabled = 0;
+    if (CoreWindow(dialog->Owner))
         EnableWindow(dialog->Owner, TRUE);
-    }
     // The focus goes to the box itself first, as Windows does.
     if (IsChild(dialog, GetFocus()))
         SetFocus(dialog);
     SetWindowPos(dialog, NULL, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);
-    BackendWake();
-    return TRUE;
-}
-
-// The keyboard of a dialog box: Tab moves among the tab stops, Enter sends
-// the default button's command (a focused push button's own), Esc Cancel.
-BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg)
-{
-    dialog = CoreWindow(dialog);
-    if (!dialog || !msg || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)))
-        return FALSE;
-    if (msg->message == WM_KEYDOWN) {
-        LRESULT code = SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, (LPARAM)msg);
-        if (!(code & (DLGC_WANTMESSAGE | DLGC_WANTALLKEYS))) {
-            switch (msg->wParam) {
-            case VK_TAB:
-                if (!(code & DLGC_WANTTAB)) {
-                    HWND next = GetNextDlgTabItem(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0);
-                    if (next) {
-                        SetFocus(next);
-                        if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-                            SendMessageA(next, EM_SETSEL, 0, -1);
-                    }
-                    return TRUE;
-                }
-                break;
-            case VK_RETURN: {
-                HWND focus = GetFocus();
-                HWND button = NULL;
-                if (focus && IsChild(dialog, focus) &&
-                    (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
-                    button = focus;
-                int id = IDOK;
-                if (button)
-                    id = button->Id;
-                else {
-                    LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
-                    if (HIWORD(def) == DC_HASDEFID)
-                        id = LOWORD(def);
-                    button = GetDlgItem(dialog, id);
-                }
-                if (!button || !(button->Style & WS_DISABLED))
-                    CoreSendMayWait(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)button);
-                return TRUE;
-            }
-            case VK_ESCAPE:
-                CoreSendMayWait(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                             (LPARAM)GetDlgItem(dialog, IDCANCEL));
-                return TRUE;
-            }
-        }
-    }
-    TranslateMessage(msg);
-    DispatchMessageA(msg);
+    PostMessageA(dialog, WM_NULL, 0, 0);
     return TRUE;
 }

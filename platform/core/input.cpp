@@ -335,12 +335,17 @@ static int IsLetter(int vk)
 
 static void Key(const RawEvent *e)
 {
-    SetModifierKeys(e->Modifiers);
     int vk = e->B;
     int repeat = e->A && (e->Flag || KeyDown[vk]);
+    // A modifier key's own press or release counts in the state, whatever
+    // the backend reported with it: Alt's press is a system key, its
+    // release after another key a plain one.
+    int own = vk == VK_SHIFT ? CORE_SHIFT : vk == VK_CONTROL ? CORE_CONTROL : vk == VK_MENU ? CORE_ALT : 0;
+    int modifiers = e->A ? e->Modifiers | own : e->Modifiers & ~own;
+    SetModifierKeys(modifiers);
     KeyDown[vk] = e->A != 0;
     HWND target = CoreWindow(Focus);
-    int alt = (e->Modifiers & CORE_ALT) != 0;
+    int alt = (modifiers & CORE_ALT) != 0;
     // Keys go to the focus, even in a window disabled since it took it;
     // with no focus, to the active window as system keys.
     int system = alt || !target;
@@ -368,7 +373,7 @@ static void Key(const RawEvent *e)
             chars[0] = 27;
         else if (vk == VK_TAB)
             chars[0] = '\t';
-        else if ((e->Modifiers & CORE_CONTROL) && !alt) {
+        else if ((modifiers & CORE_CONTROL) && !alt) {
             // Control with a letter types its control character, with
             // anything else nothing.
             if (IsLetter(vk))
@@ -617,6 +622,7 @@ void CoreActivateOther(HWND hwnd)
 
 void CoreWindowGone(HWND hwnd)
 {
+    CorePurgeMessages(hwnd);
     if (Capture == hwnd)
         Capture = NULL;
     if (Focus == hwnd)

@@ -11,6 +11,7 @@
 struct Queue {
     MSG Messages[QUEUE_SIZE];
     char Chars[QUEUE_SIZE][4];   // what a key message types, for TranslateMessage
+    unsigned char Translated[QUEUE_SIZE];   // a character of the user's key
     int Head, Count;
 };
 
@@ -19,7 +20,6 @@ static int QuitPending, QuitCode;
 static int ProcDepth;
 static MSG LastKey;              // the key message GetMessageA gave out last
 static char LastKeyChars[4];
-static MSG LastInput;            // the input message GetMessageA gave out last
 int CoreModalDepth;
 int CoreHandlingInput;
 
@@ -39,6 +39,7 @@ static int Push(Queue *q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     m->lParam = lParam;
     m->time = BackendTime();
     memset(q->Chars[at], 0, sizeof q->Chars[at]);
+    q->Translated[at] = 0;
     if (chars)
         strncpy(q->Chars[at], chars, sizeof q->Chars[at] - 1);
     return 1;
@@ -54,7 +55,8 @@ static int Matches(const MSG *m, HWND hwnd, UINT first, UINT last)
 }
 
 // Takes (or only looks at) the first message of q that passes the filter.
-static int Take(Queue *q, MSG *msg, HWND hwnd, UINT first, UINT last, int remove, char *chars)
+static int Take(Queue *q, MSG *msg, HWND hwnd, UINT first, UINT last, int remove, char *chars,
+                int *translated)
 {
     for (int i = 0; i < q->Count; i++) {
         int at = (q->Head + i) % QUEUE_SIZE;
@@ -63,11 +65,14 @@ static int Take(Queue *q, MSG *msg, HWND hwnd, UINT first, UINT last, int remove
         *msg = q->Messages[at];
         if (chars)
             memcpy(chars, q->Chars[at], 4);
+        if (translated)
+            *translated = q->Translated[at];
         if (remove) {
             for (int j = i; j > 0; j--) {
                 int to = (q->Head + j) % QUEUE_SIZE, from = (q->Head + j - 1) % QUEUE_SIZE;
                 q->Messages[to] = q->Messages[from];
                 memcpy(q->Chars[to], q->Chars[from], 4);
+                q->Translated[to] = q->Translated[from];
             }
             q->Head = (q->Head + 1) % QUEUE_SIZE;
             q->Count--;
@@ -77,13 +82,37 @@ static int Take(Queue *q, MSG *msg, HWND hwnd, UINT first, UINT last, int remove
     return 0;
 }
 
+// A destroyed window's posted messages and input go with it, as Windows
+// flushes them from the queue.
+static void Purge(Queue *q, HWND hwnd)
+{
+    int kept = 0;
+    for (int i = 0; i < q->Count; i++) {
+        int from = (q->Head + i) % QUEUE_SIZE, to = (q->Head + kept) % QUEUE_SIZE;
+        if (q->Messages[from].hwnd == hwnd)
+            continue;
+        if (to != from) {
+            q->Messages[to] = q->Messages[from];
+            memcpy(q->Chars[to], q->Chars[from], sizeof q->Chars[to]);
+            q->Translated[to] = q->Translated[from];
+        }
+        kept++;
+    }
+    q->Count = kept;
+}
+
+void CorePurgeMessages(HWND hwnd)
+{
+    Purge(&Posted, hwnd);
+    Purge(&Input, hwnd);
+}
+
 void CoreResetMessages(void)
 {
     Posted.Head = Posted.Count = 0;
     Input.Head = Input.Count = 0;
     QuitPending = QuitCode = 0;
     memset(&LastKey, 0, sizeof LastKey);
-    memset(&LastInput, 0, sizeof LastInput);
     CoreHandlingInput = 0;
 }
 
@@ -100,11 +129,11 @@ void CorePostKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const ch
 // The next message in Windows' order: posted, the quit message, input, paint.
 static BOOL GetMessageRaw(LPMSG msg, HWND hwnd, UINT first, UINT last);
 
-static int NextMessage(MSG *msg, HWND hwnd, UINT first, UINT last, int remove)
+static int NextMessageOf(MSG *msg, HWND hwnd, UINT first, UINT last, int remove, int *fromInput)
 {
     // Input is turned into messages only when the queue has none left.
     for (;;) {
-        if (Take(&Posted, msg, hwnd, first, last, remove, NULL))
+        if (Take(&Posted, msg, hwnd, first, last, remove, NULL, fromInput))
             return 1;
         // The quit message comes whatever the filters ask for.
         if (QuitPending) {
@@ -117,9 +146,8 @@ static int NextMessage(MSG *msg, HWND hwnd, UINT first, UINT last, int remove)
             return 1;
         }
         char chars[4];
-        if (Take(&Input, msg, hwnd, first, last, remove, chars)) {
-            if (remove)
-                LastInput = *msg;
+        if (Take(&Input, msg, hwnd, first, last, remove, chars, NULL)) {
+            *fromInput = 1;
             if (remove && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)) {
                 LastKey = *msg;
                 memcpy(LastKeyChars, chars, sizeof chars);
@@ -142,6 +170,18 @@ static int NextMessage(MSG *msg, HWND hwnd, UINT first, UINT last, int remove)
     if ((!first || (first <= WM_TIMER && last >= WM_TIMER)) && CoreDueTimer(msg, hwnd, remove))
         return 1;
     return 0;
+}
+
+// The user's input is being handled from when a message of it (or a
+// character translated from one) is taken until another message is taken
+// or the queue is found empty.
+static int NextMessage(MSG *msg, HWND hwnd, UINT first, UINT last, int remove)
+{
+    int fromInput = 0;
+    int got = NextMessageOf(msg, hwnd, first, last, remove, &fromInput);
+    if (remove || !got)
+        CoreHandlingInput = got && fromInput;
+    return got;
 }
 
 // WH_GETMESSAGE hooks of the one thread, newest first.
@@ -292,15 +332,17 @@ BOOL WINAPI TranslateMessage(const MSG *msg)
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)
         return TRUE;
     char typed[4] = { 0, 0, 0, 0 };
-    if (msg->hwnd == LastKey.hwnd && msg->message == LastKey.message &&
-        msg->wParam == LastKey.wParam && msg->lParam == LastKey.lParam) {
+    int fromUser = msg->hwnd == LastKey.hwnd && msg->message == LastKey.message &&
+                   msg->wParam == LastKey.wParam && msg->lParam == LastKey.lParam;
+    if (fromUser) {
         memcpy(typed, LastKeyChars, sizeof typed);
         LastKeyChars[0] = 0;
     } else
         typed[0] = CoreKeyChar((int)msg->wParam);
     UINT charMessage = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     for (int i = 0; i < 4 && typed[i]; i++)
-        Push(&Posted, msg->hwnd, charMessage, (unsigned char)typed[i], msg->lParam, NULL);
+        if (Push(&Posted, msg->hwnd, charMessage, (unsigned char)typed[i], msg->lParam, NULL))
+            Posted.Translated[(Posted.Head + Posted.Count - 1) % QUEUE_SIZE] = fromUser;
     return TRUE;
 }
 
@@ -314,14 +356,7 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg)
     }
     if (!CoreWindow(msg->hwnd))
         return 0;
-    int wasInput = CoreHandlingInput;
-    CoreHandlingInput = msg->hwnd == LastInput.hwnd && msg->message == LastInput.message &&
-                        msg->wParam == LastInput.wParam && msg->lParam == LastInput.lParam &&
-                        msg->time == LastInput.time;
-    memset(&LastInput, 0, sizeof LastInput);
-    LRESULT result = CoreCallProcMayWait(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-    CoreHandlingInput = wasInput;
-    return result;
+    return CoreCallProcMayWait(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

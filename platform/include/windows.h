@@ -278,6 +278,7 @@ typedef struct tagCREATESTRUCTA {
 #define DM_GETDEFID         (WM_USER + 0)
 #define DM_SETDEFID         (WM_USER + 1)
 #define DC_HASDEFID         0x534B
+#define MSGF_DIALOGBOX      0
 
 /* Button, edit and static messages */
 #define BM_GETCHECK         0x00F0
@@ -392,6 +393,7 @@ typedef struct tagCREATESTRUCTA {
 #define DS_ABSALIGN         0x01L
 #define DS_SETFONT          0x40L
 #define DS_MODALFRAME       0x80L
+#define DS_NOIDLEMSG        0x100L
 #define DS_CENTER           0x0800L
 #define WS_EX_DLGMODALFRAME 0x00000001L
 #define WS_EX_NOPARENTNOTIFY 0x00000004L
@@ -642,6 +644,7 @@ INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialo
 LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg);
 HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+HWND WINAPI GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect);
 LONG WINAPI GetDialogBaseUnits(void);
 

@@ -77,7 +77,7 @@ mergeInto(LibraryManager.library, {
       Web.wake();
     },
     // The keys whose meaning is the core's, on its windows and controls:
-    // Enter and Esc; Space on all but a field (a button's press); the arrows, Home and End (a field's caret);
+    // Enter and Esc, the modifiers; Space on all but a field (a button's press); the arrows, Home and End (a field's caret);
     // in a box, its keyboard: Tab and the mnemonics. Typing, deleting and
     // the clipboard keys stay a field's own (its input events tell the
     // core), and Tab outside a box moves the page's focus, as in any page.
@@ -85,7 +85,7 @@ mergeInto(LibraryManager.library, {
       var t = e.target, c = t && t.vaskerel, edit = c && c.edit, box = Web.focus.s && Web.focus.s.dialog;
       if (t && t !== document.body && !c && !t.vaskerelSurface)
         return false;   // the page's own buttons: a caption's close box
-      if (/^(Enter|Escape|Arrow|Home|End)/.test(e.key))
+      if (/^(Enter|Escape|Arrow|Home|End|Shift|Control|Alt)/.test(e.key))
         return true;
       // Not as on Windows: outside a box the page's Tab moves its focus, as
       // in any page, where Windows keeps it; the core follows the new focus.
