@@ -106,19 +106,6 @@ static void TestClicks()
     DestroyTestWindow(main);
 }
 
-// A table built as a test goes, from the pieces below.
-struct Sequence {
-    ExpectedMessage messages[48];
-    int count;
-};
-
-static void Expect(Sequence *s, UINT message, unsigned flags, WPARAM wParam = 0, LPARAM lParam = 0)
-{
-    if (s->count < 47)
-        s->messages[s->count++] = { message, flags, wParam, lParam };
-    s->messages[s->count] = { 0 };
-}
-
 static LPARAM ScreenPoint(HWND hwnd, POINT at)
 {
     ClientToScreen(hwnd, &at);

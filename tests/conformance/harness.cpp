@@ -292,6 +292,31 @@ void IgnoreMessages(const UINT *messages)
     IgnoredMessages = messages;
 }
 
+void Expect(Sequence *s, UINT message, unsigned flags, WPARAM wParam, LPARAM lParam, HWND window)
+{
+    if (s->count >= (int)(sizeof s->messages / sizeof s->messages[0]) - 1) {
+        fprintf(stderr, "conformance: a table too long to build\n");
+        exit(2);
+    }
+    s->messages[s->count++] = { message, flags | (window ? (unsigned)SEQ_WINDOW : 0u), wParam, lParam,
+                                 nullptr, window };
+    s->messages[s->count] = { 0 };
+}
+
+int RecordedSoFar()
+{
+    return RecordedCount;
+}
+
+int RequiredCount(const ExpectedMessage *expected)
+{
+    int n = 0;
+    for (; expected->message; expected++)
+        if (!(expected->flags & SEQ_OPTIONAL))
+            n++;
+    return n;
+}
+
 void ClearSequence()
 {
     RecordedCount = 0;
@@ -341,6 +366,8 @@ static const struct {
     { BM_GETSTATE, "BM_GETSTATE" }, { BM_SETSTATE, "BM_SETSTATE" },
     { BM_SETSTYLE, "BM_SETSTYLE" }, { BM_CLICK, "BM_CLICK" },
     { DM_GETDEFID, "DM_GETDEFID" }, { DM_SETDEFID, "DM_SETDEFID" },
+    { WM_NEXTDLGCTL, "WM_NEXTDLGCTL" }, { WM_SYSCHAR, "WM_SYSCHAR" }, { WM_NULL, "WM_NULL" },
+    { EM_REPLACESEL, "EM_REPLACESEL" }, { EM_SETREADONLY, "EM_SETREADONLY" },
     { WM_QUERYNEWPALETTE, "WM_QUERYNEWPALETTE" }, { WM_APP, "WM_APP" },
 };
 
@@ -359,7 +386,7 @@ static void MessageName(char *out, size_t size, UINT message)
 
 static void PrintEntry(const char *mark, UINT message, unsigned flags, WPARAM wParam,
                        LPARAM lParam, bool showWParam, bool showLParam,
-                       const MessageContents *contents)
+                       const MessageContents *contents, HWND window)
 {
     char name[40];
 
@@ -367,6 +394,8 @@ static void PrintEntry(const char *mark, UINT message, unsigned flags, WPARAM wP
     printf("    %s %-22s %s%s%s%s%s", mark, name, flags & SEQ_POSTED ? "posted" : "sent",
            flags & SEQ_DEFWINPROC ? " defwinproc" : "", flags & SEQ_BEGINPAINT ? " beginpaint" : "",
            flags & SEQ_PARENT ? " parent" : "", flags & SEQ_OPTIONAL ? " optional" : "");
+    if (window)
+        printf(" to %p", (void *)window);
     if (showWParam)
         printf(" wParam 0x%lx", (unsigned long)wParam);
     if (showLParam)
@@ -388,7 +417,8 @@ static void PrintSequences(const ExpectedMessage *expected, int expectedAt, int 
             KeepContents(expected[k].message, (LPARAM)expected[k].contents, &contents);
         PrintEntry(k == expectedAt ? ">" : " ", expected[k].message, expected[k].flags,
                    expected[k].wParam, expected[k].lParam, expected[k].flags & SEQ_WPARAM,
-                   expected[k].flags & SEQ_LPARAM, shown ? &contents : NULL);
+                   expected[k].flags & SEQ_LPARAM, shown ? &contents : NULL,
+                   expected[k].flags & SEQ_WINDOW ? expected[k].window : NULL);
     }
     if (k == expectedAt)
         printf("    > (end)\n");
@@ -396,7 +426,7 @@ static void PrintSequences(const ExpectedMessage *expected, int expectedAt, int 
     for (k = 0; k < RecordedCount; k++)
         PrintEntry(k == gotAt ? ">" : " ", Recorded[k].message, Recorded[k].flags,
                    Recorded[k].wParam, Recorded[k].lParam, true, true,
-                   HasContents(Recorded[k].message) ? &Recorded[k].contents : NULL);
+                   HasContents(Recorded[k].message) ? &Recorded[k].contents : NULL, Recorded[k].hwnd);
     if (k == gotAt)
         printf("    > (end)\n");
 }
@@ -433,6 +463,8 @@ static const char *Difference(const ExpectedMessage *e, const RecordedMessage *g
                                              : "sent by DefWindowProcA";
         return e->flags & SEQ_BEGINPAINT ? "not sent from BeginPaint" : "sent from BeginPaint";
     }
+    if ((e->flags & SEQ_WINDOW) && e->window != g->hwnd)
+        return "received by another window";
     if ((e->flags & SEQ_WPARAM) && e->wParam != g->wParam)
         return "with another wParam";
     if ((e->flags & SEQ_LPARAM) && e->lParam != g->lParam)

@@ -19,7 +19,8 @@ enum {
     SEQ_OPTIONAL = 0x0010,   // may be missing
     SEQ_WPARAM = 0x0020,     // wParam must equal the table's
     SEQ_LPARAM = 0x0040,     // lParam must equal the table's
-    SEQ_PARENT = 0x0080      // received by the tested window's parent or owner
+    SEQ_PARENT = 0x0080,     // received by the tested window's parent or owner
+    SEQ_WINDOW = 0x0100      // received by the table's window
 };
 
 // One expected message; a table of them ends with a zero message. For the
@@ -31,6 +32,7 @@ struct ExpectedMessage {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
     const void *contents = nullptr;
+    HWND window = NULL;      // with SEQ_WINDOW
 };
 
 // What is kept of a message's record: the WINDOWPOS of WM_WINDOWPOSCHANGING
@@ -84,6 +86,19 @@ void SetRecordedParent(HWND parent);
 // colour queries of painting controls. A zero-terminated list, or NULL.
 void IgnoreMessages(const UINT *messages);
 void ClearSequence();
+
+// A table built as a test goes, one message at a time; the window, when
+// given, is checked too.
+struct Sequence {
+    ExpectedMessage messages[64];
+    int count;
+};
+void Expect(Sequence *s, UINT message, unsigned flags, WPARAM wParam = 0, LPARAM lParam = 0,
+            HWND window = NULL);
+// How many messages were recorded since the last check (the ignored ones
+// left out), and how many a table asks for at least.
+int RecordedSoFar();
+int RequiredCount(const ExpectedMessage *expected);
 
 // Compares what was recorded since the last check with the table, and
 // clears the recording. A missing, an extra or a different message fails
