@@ -22,6 +22,7 @@ struct EditState {
     int First;          // the first character shown; only ES_AUTOHSCROLL moves it
     int Focused;
     int Tracking;       // selecting with the mouse, the capture ours
+    int Border;         // created with WS_BORDER: the control draws it in its client area
     HFONT Font;         // WM_SETFONT; null for the system font
 };
 
@@ -57,24 +58,42 @@ static int Clamp(int value, int low, int high)
 
 /* Measuring */
 
-// The width the text may take: the client area less the margins.
-static int FormatWidth(HWND hwnd)
+// Within the client area, inside the border the control draws.
+static void InsideBorder(HWND hwnd, const EditState *s, RECT *r)
+{
+    GetClientRect(hwnd, r);
+    if (s->Border) {
+        r->left++;
+        r->top++;
+        r->right--;
+        r->bottom--;
+    }
+}
+
+// The width the text may take: inside the border, less the margins.
+static int FormatWidth(HWND hwnd, const EditState *s)
 {
     RECT r;
-    GetClientRect(hwnd, &r);
+    InsideBorder(hwnd, s, &r);
     return r.right - r.left - 2 * MARGIN;
 }
 
 // Windows leaves a pixel between the border and the text only in a control
 // tall enough for one above and one below the line; in a control of just
 // the line's height the text starts on the border's row.
-static int TextTop(HWND hwnd, int lineHeight)
+static int TextTop(HWND hwnd, const EditState *s, int lineHeight)
 {
     RECT r;
-    if (!(hwnd->Style & WS_BORDER))
+    if (!s->Border)
         return 0;
-    GetClientRect(hwnd, &r);
-    return r.bottom - r.top >= lineHeight + 2 ? 1 : -1;
+    InsideBorder(hwnd, s, &r);
+    return r.top + (r.bottom - r.top >= lineHeight + 2 ? 1 : -1);
+}
+
+// Where the text starts across: inside the border, after the margin.
+static int TextLeft(const EditState *s)
+{
+    return (s->Border ? 1 : 0) + MARGIN;
 }
 
 static int NextPrefix(int n, int length)
@@ -110,7 +129,7 @@ static int CharFromX(EditState *s, int x)
 {
     HFONT font = FontOf(s);
     const char *text = s->Text + s->First;
-    int px = x - MARGIN;
+    int px = x - TextLeft(s);
     if (px < 0)
         return s->First > 0 ? s->First - 1 : 0;
     int n = CoverCount(font, text, s->Length - s->First, px);
@@ -139,7 +158,7 @@ static void ScrollToCaret(HWND hwnd, EditState *s)
         return;
     }
     HFONT font = FontOf(s);
-    int width = FormatWidth(hwnd) - 1;   // the caret's own pixel
+    int width = FormatWidth(hwnd, s) - 1;   // the caret's own pixel
     if (s->First > s->Caret)
         s->First = s->Caret;
     if (!TextFits(font, s->Text + s->First, s->Caret - s->First, width)) {
@@ -225,7 +244,7 @@ static int LineFits(HFONT font, char *line, int start, const char *text, int k, 
 static int CountThatFits(HWND hwnd, EditState *s, int start, int end, const char *text, int count)
 {
     HFONT font = FontOf(s);
-    int width = FormatWidth(hwnd);
+    int width = FormatWidth(hwnd, s);
     int tailLength = s->Length - end;
     char *line = (char *)malloc((size_t)start + (size_t)count + (size_t)tailLength + 1);
     if (!line)
@@ -597,7 +616,7 @@ static LRESULT OnSetSel(HWND hwnd, EditState *s, WPARAM wParam, LPARAM lParam)
         s->Caret = end < 0 || end > s->Length ? s->Length : end;
     }
     Refresh(hwnd, s);
-    return 0;
+    return 1;
 }
 
 static LRESULT OnReplaceSel(HWND hwnd, EditState *s, LPARAM lParam)
@@ -605,7 +624,7 @@ static LRESULT OnReplaceSel(HWND hwnd, EditState *s, LPARAM lParam)
     const char *text = lParam ? (const char *)lParam : "";
     size_t length = strlen(text);
     InsertText(hwnd, s, text, length > MAX_LIMIT ? MAX_LIMIT : (int)length);
-    return 0;
+    return 1;
 }
 
 static LRESULT OnLimitText(EditState *s, WPARAM wParam)
@@ -614,12 +633,11 @@ static LRESULT OnLimitText(EditState *s, WPARAM wParam)
     return 0;
 }
 
+// The style is changed as the program would change it, with its messages.
 static LRESULT OnSetReadOnly(HWND hwnd, WPARAM wParam)
 {
-    if (wParam)
-        hwnd->Style |= ES_READONLY;
-    else
-        hwnd->Style &= ~(DWORD)ES_READONLY;
+    DWORD style = hwnd->Style;
+    SetWindowLongA(hwnd, GWL_STYLE, (LONG)(wParam ? style | ES_READONLY : style & ~(DWORD)ES_READONLY));
     InvalidateRect(hwnd, NULL, TRUE);
     return TRUE;
 }
@@ -649,12 +667,26 @@ static HBRUSH AskColours(HWND hwnd, HDC dc)
     return brush ? brush : GetSysColorBrush(asStatic ? COLOR_3DFACE : COLOR_WINDOW);
 }
 
-// Only the characters that reach into the client area are drawn. The
-// caret is a line of the font's height, drawn, not blinking.
+// A border as Windows draws a WS_BORDER field's, in its client area.
+static void DrawBorder(HDC dc, const RECT *client)
+{
+    COLORREF black = CoreSysColour(COLOR_WINDOWFRAME);
+    RECT edges[4] = { { client->left, client->top, client->right, client->top + 1 },
+                      { client->left, client->bottom - 1, client->right, client->bottom },
+                      { client->left, client->top, client->left + 1, client->bottom },
+                      { client->right - 1, client->top, client->right, client->bottom } };
+    for (int i = 0; i < 4; i++)
+        CoreFillRect(dc, &edges[i], black);
+}
+
+// Only the characters that reach into the area inside the border are
+// drawn, and the border last, over what reaches it. The caret is a line of
+// the font's height, drawn, not blinking.
 static void Paint(HWND hwnd, EditState *s, HDC dc)
 {
-    RECT client;
+    RECT client, inside;
     GetClientRect(hwnd, &client);
+    InsideBorder(hwnd, s, &inside);
     HFONT font = FontOf(s);
     int height = CoreFontMetrics(font)->tmHeight;
     HGDIOBJ oldFont = SelectObject(dc, font);
@@ -662,16 +694,16 @@ static void Paint(HWND hwnd, EditState *s, HDC dc)
     if (!IsWindowEnabled(hwnd))
         SetTextColor(dc, CoreSysColour(COLOR_GRAYTEXT));
 
-    int top = TextTop(hwnd, height);
+    int top = TextTop(hwnd, s, height), left = TextLeft(s);
     const char *text = s->Text + s->First;
-    int shown = CoverCount(font, text, s->Length - s->First, client.right - MARGIN);
+    int shown = CoverCount(font, text, s->Length - s->First, inside.right - inside.left - MARGIN);
     int from = Clamp(SelStart(s) - s->First, 0, shown), to = Clamp(SelEnd(s) - s->First, 0, shown);
     if (!s->Focused || from >= to)
-        TextOutA(dc, MARGIN, top, text, shown);
+        TextOutA(dc, left, top, text, shown);
     else {
-        int xFrom = MARGIN + CoreTextWidth(font, text, from);
-        int xTo = MARGIN + CoreTextWidth(font, text, to);
-        TextOutA(dc, MARGIN, top, text, from);
+        int xFrom = left + CoreTextWidth(font, text, from);
+        int xTo = left + CoreTextWidth(font, text, to);
+        TextOutA(dc, left, top, text, from);
         RECT band = { xFrom, top, xTo, top + height };
         CoreFillRect(dc, &band, CoreSysColour(COLOR_HIGHLIGHT));
         COLORREF oldText = SetTextColor(dc, CoreSysColour(COLOR_HIGHLIGHTTEXT));
@@ -684,10 +716,12 @@ static void Paint(HWND hwnd, EditState *s, HDC dc)
 
     int caret = s->Caret - s->First;
     if (s->Focused && caret >= 0 && caret <= shown) {
-        int x = MARGIN + CoreTextWidth(font, text, caret);
+        int x = left + CoreTextWidth(font, text, caret);
         RECT line = { x, top, x + 1, top + height };
         CoreFillRect(dc, &line, CoreSysColour(COLOR_WINDOWTEXT));
     }
+    if (s->Border)
+        DrawBorder(dc, &client);
     if (oldFont)
         SelectObject(dc, oldFont);
 }
@@ -732,6 +766,13 @@ static LRESULT OnNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam)
     s->Text = text;
     s->Limit = DEFAULT_LIMIT;
     hwnd->Data = s;
+    // As on Windows, a WS_BORDER field loses the style bit and its
+    // non-client frame, and draws the border inside its client area.
+    if (hwnd->Style & WS_BORDER) {
+        s->Border = 1;
+        hwnd->Style &= ~WS_BORDER;
+        CoreFrameFor(hwnd->Style, hwnd->ExStyle, (hwnd->Style & WS_CHILD) != 0, &hwnd->Frame);
+    }
     LRESULT result = DefWindowProcA(hwnd, WM_NCCREATE, wParam, lParam);
     if (!result) {
         free(s->Text);
@@ -754,7 +795,7 @@ static LRESULT OnCreate(HWND hwnd, EditState *s, WPARAM wParam, LPARAM lParam)
     }
     CoreNativeCreate(hwnd, BACKEND_EDIT,
                      (IsReadOnly(hwnd) ? BACKEND_CONTROL_READONLY : 0) |
-                         ((hwnd->Style & WS_BORDER) ? BACKEND_CONTROL_BORDER : 0) |
+                         (s->Border ? BACKEND_CONTROL_BORDER : 0) |
                          ((hwnd->Style & ES_NUMBER) ? BACKEND_CONTROL_NUMBER : 0));
     if (hwnd->Native)
         Refresh(hwnd, s);
