@@ -1,5 +1,7 @@
 // The program's fields: SetWindowTextA on its two kinds of edit control,
-// the notifications their parent gets, their text length and limit.
+// the notifications their parent gets, their text length and limit; the
+// border they draw themselves, the selection and its replacement, and
+// EM_SETREADONLY.
 #include "testwindows.h"
 
 #include <string.h>
@@ -89,7 +91,83 @@ static void TestSetWindowText()
     DestroyTestWindow(main);
 }
 
+// A WS_BORDER field draws its border in its client area: the style bit
+// goes, and the client area is the whole window. EM_SETSEL and
+// EM_REPLACESEL answer 1; a start after the end selects backwards, -1 as
+// the start leaves the caret and selects nothing, positions past the text
+// are its end. EM_SETREADONLY changes the style as SetWindowLongA does.
+static void TestBorderSelectionReadOnly()
+{
+    static const struct {
+        WPARAM start;
+        LPARAM end;
+        DWORD selStart, selEnd;
+    } selections[] = {
+        { 1, 3, 1, 3 },
+        { 4, 2, 2, 4 },
+        { 0, -1, 0, 5 },
+        { (WPARAM)-1, 0, 5, 5 },
+        { 2, 99, 2, 5 },
+    };
+    HWND main = CreateMainWindow(NULL);
+    HWND fields[] = {
+        CreateChild(main, ID_NUMBER, "EDIT", "hello", NUMBER_FIELD_STYLE, 20, 0, 60, 16),
+        CreateChild(main, ID_RESULT, "EDIT", NULL, RESULT_BOX_STYLE, 95, 30, 259, 16),
+    };
+    HWND edit = fields[0];
+    char text[32];
+    DWORD start, end;
+    size_t k;
+
+    ShowMainWindow(main);
+    for (HWND f : fields) {
+        RECT client, window;
+        GetClientRect(f, &client);
+        GetWindowRect(f, &window);
+        CHECK(!(GetWindowLongA(f, GWL_STYLE) & WS_BORDER), "a field kept WS_BORDER: style 0x%lx",
+              (unsigned long)GetWindowLongA(f, GWL_STYLE));
+        CHECK(client.right == window.right - window.left && client.bottom == window.bottom - window.top,
+              "a field's client area %ldx%ld is not its window's %ldx%ld", (long)client.right,
+              (long)client.bottom, (long)(window.right - window.left), (long)(window.bottom - window.top));
+    }
+    for (k = 0; k < sizeof selections / sizeof selections[0]; k++) {
+        CHECK_EQUAL(1, SendMessageA(edit, EM_SETSEL, selections[k].start, selections[k].end),
+                    "EM_SETSEL's answer");
+        SendMessageA(edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+        CHECK(start == selections[k].selStart && end == selections[k].selEnd,
+              "EM_SETSEL(%ld, %ld) selected %lu to %lu, not %lu to %lu", (long)selections[k].start,
+              (long)selections[k].end, (unsigned long)start, (unsigned long)end,
+              (unsigned long)selections[k].selStart, (unsigned long)selections[k].selEnd);
+    }
+    SendMessageA(edit, EM_SETSEL, 1, 3);
+    CHECK_EQUAL(1, SendMessageA(edit, EM_REPLACESEL, FALSE, (LPARAM)"XY"), "EM_REPLACESEL's answer");
+    GetWindowTextA(edit, text, sizeof text);
+    SendMessageA(edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    CHECK(!strcmp(text, "hXYlo") && start == 3 && end == 3,
+          "EM_REPLACESEL of 1 to 3 with XY: '%s', the caret at %lu to %lu", text, (unsigned long)start,
+          (unsigned long)end);
+
+    RecordControl(edit);
+    SetRecordedParent(main);
+    for (int readOnly = 1; readOnly >= 0; readOnly--) {
+        const ExpectedMessage setReadOnly[] = {
+            { EM_SETREADONLY, SEQ_SENT | SEQ_WPARAM, (WPARAM)readOnly },
+            { WM_STYLECHANGING, SEQ_SENT | SEQ_WPARAM, (WPARAM)GWL_STYLE },
+            { WM_STYLECHANGED, SEQ_SENT | SEQ_WPARAM, (WPARAM)GWL_STYLE },
+            { 0 }
+        };
+        ClearSequence();
+        CHECK_EQUAL(TRUE, SendMessageA(edit, EM_SETREADONLY, readOnly, 0), "EM_SETREADONLY's answer");
+        CHECK_SEQUENCE(setReadOnly, readOnly ? "EM_SETREADONLY TRUE" : "EM_SETREADONLY FALSE");
+        CHECK_EQUAL(readOnly ? ES_READONLY : 0, GetWindowLongA(edit, GWL_STYLE) & ES_READONLY,
+                    "ES_READONLY after EM_SETREADONLY");
+    }
+    DestroyTestWindow(main);
+}
+
 extern const TestCase EditTests[] = {
     { "SetWindowTextA on the program's edit controls, notifications, length, limit", TestSetWindowText },
+    { "a field's border in its client area, EM_SETSEL and EM_REPLACESEL, EM_SETREADONLY",
+      TestBorderSelectionReadOnly },
     { NULL, NULL }
 };
