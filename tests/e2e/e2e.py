@@ -554,12 +554,17 @@ class Target(Layout):
 #                            announcement of the rows rolled
 #   ("reader-box", name)     About or Help opens as a modal dialog named by its
 #                            title, described by its other texts
-#   ("burst", actions, n)    the actions n times over, sent through XTest in
+#   ("burst", actions, n[, rolls])
+#                            the actions n times over, sent through XTest in
 #                            one go while the program is stopped: a button's
 #                            name clicks it (a pixel to the right every other
-#                            time), anything else is a key's name
+#                            time), anything else is a key's name; rolls is
+#                            how many of its Rolls roll (all of them unless
+#                            given)
 #   ("no-box",)              once the program has settled, no window is
 #                            open but the main one
+#   ("one-box", key)         once the program has settled, one box is open,
+#                            and the key closes it, the pointer over it
 #   ("paste-as", field, data, target, keeps)
 #                            data (bytes) offered on the clipboard as target
 #                            alone and pasted into the field, which then holds
@@ -763,7 +768,7 @@ def expected_texts(helper, steps):
         elif step[0] == "heard-roll":
             script += ["roll", "show"]
         elif step[0] == "burst":
-            script += ["roll"] * (step[1].count("Roll") * step[2])
+            script += ["roll"] * (step[3] if len(step) > 3 else step[1].count("Roll") * step[2])
         elif step[0] == "results":
             script.append("show")
     r = run([helper], input="\n".join(script) + "\n", stdout=subprocess.PIPE, text=True)
@@ -920,10 +925,17 @@ def run_scenario(t, helper, name, steps, trace, log, arguments=()):
                 t.x.burst(actions)
             finally:
                 os.killpg(t.proc.pid, signal.SIGCONT)
-        elif kind == "no-box":
+        elif kind in ("no-box", "one-box"):
             others = settled_windows(t) - {t.wid}
-            if others:
-                raise Failure("%d window(s) left open besides the main one" % len(others))
+            if len(others) != (kind == "one-box"):
+                raise Failure("%d window(s) open besides the main one" % len(others))
+            if kind == "one-box":
+                (bid,) = others
+                bx, by, bw, bh = t.x.windows()[bid]
+                t.x.move(bx + bw // 2, by + bh // 3)
+                t.x.keys(step[1])
+                poll("the box to close on %s" % step[1],
+                     lambda: None if bid in t.x.windows() else True, EVENT_WAIT)
         elif kind == "field":
             got = t.read_text(t.field(step[1]), EVENT_WAIT if step[2] else 0.7) or ""
             if got != step[2]:

@@ -70,12 +70,15 @@ SCENARIOS = [
      [("check", 6), ("set", 116, "9"), ("burst", ["Roll"], 2000), ("results", None),
       ("shot", "after-2000-rolls")],
      ("linux",)),
-    # Each Roll clicked while no box is open: the d4 row tells how many
-    # there were.
+    # The first About opens a box, which the loop shows only when the queue
+    # is empty, as Windows does, and which takes the keyboard only then (the
+    # program leaves the focus to the dialog manager): the rest of the burst
+    # goes to the disabled main window and its focused About button and
+    # changes nothing, no Roll rolls, and the box is left open for Esc.
     ("About, Return, Esc and Roll 150 times in one burst",
-     [("check", 0), ("burst", ["About", "Return", "Escape", "Roll"], 150), ("no-box",),
-      ("results", None), ("roll",), ("results", None)],
-     ("linux",)),
+     [("check", 0), ("burst", ["About", "Return", "Escape", "Roll"], 150, 0), ("one-box", "Escape"),
+      ("no-box",), ("results", None), ("roll",), ("results", None)],
+     ("linux", "wine")),
     # Without a window manager X maps an iconic window as any other.
     ("-iconic with no window manager: shown, painted, and a Roll",
      [("check", 1), ("set", 111, "3"), ("roll",), ("results", None), ("shot", "iconic-no-wm")],
