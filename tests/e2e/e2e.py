@@ -360,10 +360,24 @@ def find_layout(img, scale=1):
     a, rest = divmod(result_right - result_left + 1, 37 * scale)
     if m <= 0 or rest or m_rest or a <= 0 or result_left != ox + scale * (5 * m + 20):
         return None
-    start, length = groups[-1][-1][1], groups[-1][-1][2]
+    # A paint caught before its end (Wine puts each control on the screen
+    # as it is painted, the last result box last) shows shorter result
+    # columns, seven rows of 16 pixels making eight of 14: the count fields'
+    # and the result boxes' edges must all run the same eight rows, and the
+    # buttons stand below the empty row.
+    runs = {(start, length) for x, start, length in columns
+            if x in (groups[0][0][0], count_right, result_left, result_right)}
+    if len(runs) != 1:
+        return None
+    (start, length), = runs
     if length % (8 * scale):
         return None
-    return ox, start, length // (8 * scale), a, m
+    h_ = length // (8 * scale)
+    roll_top, roll_middle = start + scale * 9 * h_, ox + scale * 2 * m
+    if (roll_top >= h or img.at(roll_middle, roll_top) == background
+            or img.at(roll_middle, roll_top - 1) != background):
+        return None
+    return ox, start, h_, a, m
 
 
 def border_width(img, x, y):
