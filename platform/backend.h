@@ -146,6 +146,9 @@ void BackendSetControlCheck(BackendControl *control, int checked);
 // A button drawn pushed (BM_SETSTATE), while the mouse button or Space is
 // down on it.
 void BackendSetControlPushed(BackendControl *control, int pushed);
+// A push button drawn as the default one or not (BM_SETSTYLE), as the
+// default button moves with the focus in a dialog box.
+void BackendSetControlDefault(BackendControl *control, int isDefault);
 // The background the parent's WM_CTLCOLOR... answer gives.
 void BackendSetControlColour(BackendControl *control, BackendColour background);
 // Character positions in the text as last set; the caret is at caret.

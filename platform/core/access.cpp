@@ -35,11 +35,6 @@ static char Announcement[ANNOUNCE_MAX];
 static int AnnouncementLength;
 static HWND AnnouncementTop;
 
-static int IsClass(HWND hwnd, WNDPROC proc)
-{
-    return hwnd->Class && hwnd->Class->Info.lpfnWndProc == proc;
-}
-
 static const ACCESSIBLENAME *TableEntry(HWND hwnd)
 {
     if (!AccessibleNames || !hwnd->Parent)
@@ -56,14 +51,14 @@ int CoreAccessRole(HWND hwnd)
     if (!hwnd)
         return ACCESS_ROLE_NONE;
     if (!hwnd->Parent)
-        return hwnd->DialogProc || IsClass(hwnd, DefDlgProcA) ? ACCESS_ROLE_DIALOG : ACCESS_ROLE_FRAME;
-    if (IsClass(hwnd, ButtonProc)) {
+        return hwnd->DialogProc || (hwnd->Class && hwnd->Class->Info.lpfnWndProc == DefDlgProcA) ? ACCESS_ROLE_DIALOG : ACCESS_ROLE_FRAME;
+    if (CoreIsClass(hwnd, CLASS_BUTTON)) {
         DWORD type = hwnd->Style & BS_TYPEMASK;
         return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX ? ACCESS_ROLE_CHECK_BOX : ACCESS_ROLE_PUSH_BUTTON;
     }
-    if (IsClass(hwnd, EditProc))
+    if (CoreIsClass(hwnd, CLASS_EDIT))
         return ACCESS_ROLE_ENTRY;
-    if (IsClass(hwnd, StaticProc))
+    if (CoreIsClass(hwnd, CLASS_STATIC))
         return (hwnd->Style & SS_TYPEMASK) == SS_ICON ? ACCESS_ROLE_ICON : ACCESS_ROLE_LABEL;
     return ACCESS_ROLE_NONE;
 }

@@ -365,6 +365,8 @@ static LRESULT OnGetState(ButtonState *s)
 static LRESULT OnSetStyle(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
     hwnd->Style = (hwnd->Style & ~(DWORD)BS_TYPEMASK) | ((DWORD)wParam & BS_TYPEMASK);
+    if (hwnd->Native)
+        BackendSetControlDefault(hwnd->Native, TypeOf(hwnd) == BS_DEFPUSHBUTTON);
     if (lParam)
         InvalidateRect(hwnd, NULL, TRUE);
     return 0;
@@ -433,22 +435,21 @@ int CoreButtonChecked(HWND hwnd)
 
 /* Creation and destruction */
 
-static LRESULT OnNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam)
+// Not as on Windows: the layer builds push buttons and checkboxes alone;
+// radio buttons, three-state boxes, group boxes and the owner-drawn and
+// other kinds are refused at creation (WM_CREATE answers -1) rather than
+// shown as another kind.
+static int IsBuilt(HWND hwnd)
 {
-    ButtonState *s = (ButtonState *)calloc(1, sizeof *s);
-    if (!s)
-        return FALSE;
-    hwnd->Data = s;
-    LRESULT result = DefWindowProcA(hwnd, WM_NCCREATE, wParam, lParam);
-    if (!result) {
-        free(s);
-        hwnd->Data = NULL;
-    }
-    return result;
+    int type = TypeOf(hwnd);
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_CHECKBOX ||
+           type == BS_AUTOCHECKBOX;
 }
 
 static LRESULT OnCreate(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
+    if (!IsBuilt(hwnd))
+        return -1;
     int kind = IsCheckBox(hwnd) ? BACKEND_CHECKBOX
                : TypeOf(hwnd) == BS_DEFPUSHBUTTON ? BACKEND_DEFAULT_BUTTON
                                                   : BACKEND_PUSH_BUTTON;
@@ -460,19 +461,13 @@ static LRESULT OnCreate(HWND hwnd, WPARAM wParam, LPARAM lParam)
 static LRESULT OnNcDestroy(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
     CoreNativeDestroy(hwnd);
-    free(hwnd->Data);
-    hwnd->Data = NULL;
     return DefWindowProcA(hwnd, WM_NCDESTROY, wParam, lParam);
 }
 
-LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT ButtonMessage(HWND hwnd, void *state, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    ButtonState *s = StateOf(hwnd);
-    if (!s && message != WM_NCCREATE)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+    ButtonState *s = (ButtonState *)state;
     switch (message) {
-    case WM_NCCREATE:
-        return OnNcCreate(hwnd, wParam, lParam);
     case WM_CREATE:
         return OnCreate(hwnd, wParam, lParam);
     case WM_NCDESTROY:
@@ -528,3 +523,5 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
+
+extern const ControlClass ButtonClass = { sizeof(ButtonState), ButtonMessage };

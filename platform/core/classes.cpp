@@ -1,10 +1,44 @@
 // The window classes: the built-in control classes from one table, and
 // the classes a program registers. A new control class is one file with
-// its window procedure and one line in BuiltInClasses.
+// its ControlClass (its state's size and its message handler) and one line
+// in BuiltInClasses; the prologue every control's procedure shares is here.
 #include "core.h"
 
+#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+
+// The built-in control classes (button.cpp, edit.cpp, static.cpp).
+extern const ControlClass ButtonClass, EditClass, StaticClass;
+
+// What every built-in control's procedure does around its class's handler:
+// the state made before WM_NCCREATE and freed after WM_NCDESTROY (or a
+// WM_NCCREATE that fails), and a window without it left to
+// DefWindowProcA. A handler may send its parent a command on which a box
+// opens, so the call may wait.
+CORE_MAY_WAIT static LRESULT CallControl(const ControlClass *c, HWND hwnd, UINT message,
+                                         WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE && !hwnd->Data && !(hwnd->Data = calloc(1, c->StateSize)))
+        return FALSE;
+    if (!hwnd->Data)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    BackendMayWait();
+    LRESULT result = c->Message(hwnd, hwnd->Data, message, wParam, lParam);
+    if ((message == WM_NCCREATE && !result) || message == WM_NCDESTROY) {
+        free(hwnd->Data);
+        hwnd->Data = NULL;
+    }
+    return result;
+}
+
+// Each class's own window procedure, as a program may call it with
+// CallWindowProcA after subclassing one of its windows.
+template <const ControlClass *C>
+static LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return CallControl(C, hwnd, message, wParam, lParam);
+}
 
 struct BuiltInClass {
     const char *Name;
@@ -15,9 +49,10 @@ struct BuiltInClass {
 };
 
 static const BuiltInClass BuiltInClasses[] = {
-    { "BUTTON", 0x0080, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW | CS_PARENTDC, ButtonProc, 0 },
-    { "EDIT", 0x0081, CS_DBLCLKS | CS_PARENTDC, EditProc, 0 },
-    { "STATIC", 0x0082, CS_DBLCLKS | CS_PARENTDC, StaticProc, 0 },
+    { "BUTTON", CLASS_BUTTON, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW | CS_PARENTDC,
+      ControlProc<&ButtonClass>, 0 },
+    { "EDIT", CLASS_EDIT, CS_DBLCLKS | CS_PARENTDC, ControlProc<&EditClass>, 0 },
+    { "STATIC", CLASS_STATIC, CS_DBLCLKS | CS_PARENTDC, ControlProc<&StaticClass>, 0 },
     { "#32770", 0, CS_SAVEBITS | CS_DBLCLKS, DefDlgProcA, 0 },
 };
 
@@ -54,6 +89,11 @@ const WindowClass *CoreFindClass(LPCSTR name)
         if (!strcasecmp(Classes[i].Name, name))
             return &Classes[i];
     return NULL;
+}
+
+int CoreIsClass(HWND hwnd, WORD ordinal)
+{
+    return hwnd->Class && hwnd->Class->Ordinal == ordinal;
 }
 
 LPCSTR CoreClassForOrdinal(WORD ordinal)

@@ -115,10 +115,17 @@ int CoreWindowIndex(HWND hwnd);
 HWND CoreWindowAt(int index);       // by table index, live or not
 void CoreResetWindows(void);
 
-// The built-in classes' procedures, one file each.
-LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// A built-in control class, one file each: the size of the state each of
+// its windows keeps (zeroed at WM_NCCREATE, freed after WM_NCDESTROY, in
+// hwnd->Data), and its handler of a message, given that state. The class
+// table (classes.cpp) makes its window procedure.
+struct ControlClass {
+    size_t StateSize;
+    LRESULT (*Message)(HWND hwnd, void *state, UINT message, WPARAM wParam, LPARAM lParam);
+};
+// The dialog-template ordinals of the built-in control classes.
+enum { CLASS_BUTTON = 0x0080, CLASS_EDIT = 0x0081, CLASS_STATIC = 0x0082 };
+int CoreIsClass(HWND hwnd, WORD ordinal);   // a window of that built-in class
 
 // The dialog keyboard (dialogkeys.cpp).
 int CoreCanTakeTab(HWND control);

@@ -754,18 +754,11 @@ void CoreEditSelection(HWND hwnd, int *anchor, int *caret)
 
 /* Creation and destruction */
 
-static LRESULT OnNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam)
+static LRESULT OnNcCreate(HWND hwnd, EditState *s, WPARAM wParam, LPARAM lParam)
 {
-    EditState *s = (EditState *)calloc(1, sizeof *s);
-    char *text = (char *)calloc(1, 1);
-    if (!s || !text) {
-        free(s);
-        free(text);
+    if (!(s->Text = (char *)calloc(1, 1)))
         return FALSE;
-    }
-    s->Text = text;
     s->Limit = DEFAULT_LIMIT;
-    hwnd->Data = s;
     // As on Windows, a WS_BORDER field loses the style bit and its
     // non-client frame, and draws the border inside its client area.
     if (hwnd->Style & WS_BORDER) {
@@ -774,11 +767,8 @@ static LRESULT OnNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam)
         CoreFrameFor(hwnd->Style, hwnd->ExStyle, (hwnd->Style & WS_CHILD) != 0, &hwnd->Frame);
     }
     LRESULT result = DefWindowProcA(hwnd, WM_NCCREATE, wParam, lParam);
-    if (!result) {
+    if (!result)
         free(s->Text);
-        free(s);
-        hwnd->Data = NULL;
-    }
     return result;
 }
 
@@ -806,19 +796,15 @@ static LRESULT OnNcDestroy(HWND hwnd, EditState *s, WPARAM wParam, LPARAM lParam
 {
     CoreNativeDestroy(hwnd);
     free(s->Text);
-    free(s);
-    hwnd->Data = NULL;
     return DefWindowProcA(hwnd, WM_NCDESTROY, wParam, lParam);
 }
 
-LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT EditMessage(HWND hwnd, void *state, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    EditState *s = StateOf(hwnd);
-    if (!s && message != WM_NCCREATE)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+    EditState *s = (EditState *)state;
     switch (message) {
     case WM_NCCREATE:
-        return OnNcCreate(hwnd, wParam, lParam);
+        return OnNcCreate(hwnd, s, wParam, lParam);
     case WM_CREATE:
         return OnCreate(hwnd, s, wParam, lParam);
     case WM_NCDESTROY:
@@ -890,3 +876,5 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
+
+extern const ControlClass EditClass = { sizeof(EditState), EditMessage };

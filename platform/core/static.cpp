@@ -1,6 +1,7 @@
-// The STATIC class: left-aligned text broken into lines at spaces, as
-// DrawText with DT_WORDBREAK breaks it, and icons. Statics send no
-// notifications and let the mouse through to their parent.
+// The STATIC class: text broken into lines at spaces, as DrawText with
+// DT_WORDBREAK breaks it, each line to the left, centred or to the right,
+// and icons. Statics send no notifications and, without SS_NOTIFY, let the
+// mouse through to what lies under them.
 #include "core.h"
 
 #include <stdlib.h>
@@ -12,11 +13,6 @@ struct StaticState {
     HFONT Font;         // WM_SETFONT; null for the system font
     HICON Icon;         // SS_ICON
 };
-
-static StaticState *StateOf(HWND hwnd)
-{
-    return (StaticState *)hwnd->Data;
-}
 
 static int IsIcon(HWND hwnd)
 {
@@ -157,11 +153,18 @@ static void PaintText(HWND hwnd, StaticState *s, HDC dc, const RECT *client)
     if (!IsWindowEnabled(hwnd))
         SetTextColor(dc, CoreSysColour(COLOR_GRAYTEXT));
     // Lines below the control are clipped away; they are not laid out.
+    DWORD align = hwnd->Style & SS_TYPEMASK;
     for (int y = client->top, at = 0; at < length && y < client->bottom; y += lineHeight) {
         int drawn;
         int used = BreakLine(font, text + at, length - at, width, &drawn);
-        if (drawn)
-            TextOutA(dc, client->left, y, text + at, drawn);
+        if (drawn) {
+            int x = client->left;
+            if (align != SS_LEFT) {
+                int room = width - CoreTextWidth(font, text + at, drawn);
+                x += align == SS_CENTER ? room / 2 : room;
+            }
+            TextOutA(dc, x, y, text + at, drawn);
+        }
         at += used;
     }
     free(stripped);
@@ -202,10 +205,6 @@ static LRESULT OnPaint(HWND hwnd, StaticState *s, WPARAM wParam)
 static LRESULT OnNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
     const CREATESTRUCTA *cs = (const CREATESTRUCTA *)lParam;
-    StaticState *s = (StaticState *)calloc(1, sizeof *s);
-    if (!s)
-        return FALSE;
-    hwnd->Data = s;
     // An icon given by ordinal keeps its "#101" text as the window text.
     CREATESTRUCTA named;
     char ordinal[8];
@@ -215,30 +214,30 @@ static LRESULT OnNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam)
         named.lpszName = ordinal;
         lParam = (LPARAM)&named;
     }
-    LRESULT result = DefWindowProcA(hwnd, WM_NCCREATE, wParam, lParam);
-    if (!result) {
-        free(s);
-        hwnd->Data = NULL;
-    }
-    return result;
+    return DefWindowProcA(hwnd, WM_NCCREATE, wParam, lParam);
+}
+
+// Not as on Windows: the layer builds text (left, centred or to the right)
+// and icons alone; the frames, rectangles, bitmaps, owner-drawn and other
+// kinds are refused at creation (WM_CREATE answers -1) rather than shown
+// as text.
+static int IsBuilt(HWND hwnd)
+{
+    DWORD type = hwnd->Style & SS_TYPEMASK;
+    return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_ICON;
 }
 
 static LRESULT OnCreate(HWND hwnd, StaticState *s, WPARAM wParam, LPARAM lParam)
 {
     const CREATESTRUCTA *cs = (const CREATESTRUCTA *)lParam;
+    if (!IsBuilt(hwnd))
+        return -1;
     if (IsIcon(hwnd) && cs) {
         HICON icon = IconNamed(cs->hInstance, cs->lpszName);
         if (icon)
             SetIcon(hwnd, s, icon);
     }
     return DefWindowProcA(hwnd, WM_CREATE, wParam, lParam);
-}
-
-static LRESULT OnNcDestroy(HWND hwnd, WPARAM wParam, LPARAM lParam)
-{
-    free(hwnd->Data);
-    hwnd->Data = NULL;
-    return DefWindowProcA(hwnd, WM_NCDESTROY, wParam, lParam);
 }
 
 // An icon static's text names its icon.
@@ -268,18 +267,14 @@ static LRESULT OnSetIcon(HWND hwnd, StaticState *s, WPARAM wParam)
     return (LRESULT)SetIcon(hwnd, s, (HICON)wParam);
 }
 
-LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT StaticMessage(HWND hwnd, void *state, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    StaticState *s = StateOf(hwnd);
-    if (!s && message != WM_NCCREATE)
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+    StaticState *s = (StaticState *)state;
     switch (message) {
     case WM_NCCREATE:
         return OnNcCreate(hwnd, wParam, lParam);
     case WM_CREATE:
         return OnCreate(hwnd, s, wParam, lParam);
-    case WM_NCDESTROY:
-        return OnNcDestroy(hwnd, wParam, lParam);
     case WM_PAINT:
         return OnPaint(hwnd, s, wParam);
     case WM_ERASEBKGND:
@@ -306,3 +301,5 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
+
+extern const ControlClass StaticClass = { sizeof(StaticState), StaticMessage };

@@ -32,6 +32,10 @@ void BackendSetControlPushed(BackendControl *, int)
 {
 }
 
+void BackendSetControlDefault(BackendControl *, int)
+{
+}
+
 void BackendSetControlColour(BackendControl *, BackendColour)
 {
 }

@@ -386,6 +386,8 @@ typedef struct tagCREATESTRUCTA {
 #define ES_READONLY         0x0800L
 #define ES_NUMBER           0x2000L
 #define SS_LEFT             0x00000000L
+#define SS_CENTER           0x00000001L
+#define SS_RIGHT            0x00000002L
 #define SS_ICON             0x00000003L
 #define SS_NOPREFIX         0x00000080L
 #define SS_NOTIFY           0x00000100L

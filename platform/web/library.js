@@ -729,6 +729,9 @@ mergeInto(LibraryManager.library, {
   WebSetControlPushed: function(h, pushed) {
     Web.objects[h].el.classList.toggle('pushed', !!pushed);
   },
+  WebSetControlDefault: function(h, isDefault) {
+    Web.objects[h].el.classList.toggle('default', !!isDefault);
+  },
   WebSetControlColour: function(h, colour) {
     Web.objects[h].el.style.backgroundColor = Web.colour(colour);
   },

@@ -41,6 +41,7 @@ void WebPlaceControl(int control, int left, int top, int right, int bottom, int 
 void WebSetControlText(int control, const char *text);
 void WebSetControlCheck(int control, int checked);
 void WebSetControlPushed(int control, int pushed);
+void WebSetControlDefault(int control, int isDefault);
 void WebSetControlColour(int control, BackendColour background);
 void WebSetControlSelection(int control, int anchor, int caret);
 void WebAccess(HWND__ *window, HWND__ *top, int role, const char *name, const char *text,
@@ -296,6 +297,11 @@ void BackendSetControlCheck(BackendControl *c, int checked)
 void BackendSetControlPushed(BackendControl *c, int pushed)
 {
     WebSetControlPushed(H(c), pushed);
+}
+
+void BackendSetControlDefault(BackendControl *c, int isDefault)
+{
+    WebSetControlDefault(H(c), isDefault);
 }
 
 void BackendSetControlColour(BackendControl *c, BackendColour background)

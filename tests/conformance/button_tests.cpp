@@ -329,9 +329,81 @@ static void TestRealSpace()
     DestroyTestWindow(main);
 }
 
+// The kinds of button and static a window may be made of. Windows builds
+// every kind; the layer builds the kinds the program and its boxes use,
+// and the other text kinds, and refuses the rest at WM_CREATE.
+static void TestControlKinds()
+{
+    static const struct {
+        const char *className;
+        DWORD type;
+        bool windows, layer;    // whether the window is made
+    } kinds[] = {
+        { "BUTTON", BS_PUSHBUTTON, true, true },
+        { "BUTTON", BS_DEFPUSHBUTTON, true, true },
+        { "BUTTON", BS_CHECKBOX, true, true },
+        { "BUTTON", BS_AUTOCHECKBOX, true, true },
+        { "BUTTON", BS_RADIOBUTTON, true, false },
+        { "BUTTON", BS_AUTO3STATE, true, false },
+        { "BUTTON", BS_GROUPBOX, true, false },
+        { "BUTTON", BS_OWNERDRAW, true, false },
+        { "STATIC", SS_LEFT, true, true },
+        { "STATIC", SS_CENTER, true, true },
+        { "STATIC", SS_RIGHT, true, true },
+        { "STATIC", SS_ICON, true, true },
+        { "STATIC", 0x04, true, false },   // SS_BLACKRECT
+        { "STATIC", 0x12, true, false },   // SS_ETCHEDFRAME
+    };
+    HWND main = CreateMainWindow(NULL);
+    size_t k;
+
+    for (k = 0; k < sizeof kinds / sizeof kinds[0]; k++) {
+        HWND control = CreateChild(main, 300, kinds[k].className, "", WS_CHILD | kinds[k].type,
+                                   0, 0, 40, 20);
+        bool made = control != NULL;
+        CHECK(made == LAYER_DIFFERS(kinds[k].windows, kinds[k].layer),
+              "%s of kind 0x%lx: made %d", kinds[k].className, (unsigned long)kinds[k].type, made);
+        if (control)
+            DestroyWindow(control);
+    }
+    // The text kinds: the drawn pixels of a short text lie at the left, in
+    // the middle or at the right of a wide control.
+    ShowMainWindow(main);
+    static const struct {
+        DWORD type;
+        int from, to;    // where the text's middle is, in tenths of the width
+    } aligns[] = { { SS_LEFT, 0, 2 }, { SS_CENTER, 4, 6 }, { SS_RIGHT, 8, 10 } };
+    for (k = 0; k < sizeof aligns / sizeof aligns[0]; k++) {
+        const int width = 200, height = 20;
+        HWND text = CreateChild(main, 301, "STATIC", "MM", WS_CHILD | WS_VISIBLE | aligns[k].type,
+                                10, 10, width, height);
+        UpdateWindow(text);
+        HDC dc = GetDC(text);
+        COLORREF background = GetPixel(dc, width - 1, height - 1);
+        int left = width, right = -1;
+        if (aligns[k].type == SS_RIGHT)
+            background = GetPixel(dc, 0, height - 1);
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++)
+                if (GetPixel(dc, x, y) != background) {
+                    left = x < left ? x : left;
+                    right = x > right ? x : right;
+                }
+        ReleaseDC(text, dc);
+        int middle = (left + right) / 2;
+        CHECK(right >= left && middle * 10 >= aligns[k].from * width && middle * 10 <= aligns[k].to * width,
+              "STATIC of kind 0x%lx: its text drawn from %d to %d of %d", (unsigned long)aligns[k].type,
+              left, right, width);
+        DestroyWindow(text);
+    }
+    DestroyTestWindow(main);
+}
+
 extern const TestCase ButtonTests[] = {
     { "checkbox and push-button clicks: left button, release inside, mark on release", TestClicks },
     { "real clicks on a push button and checkboxes, dragged off and back", TestRealClicks },
     { "real Space on a focused button: a press on each repeat, a click on release", TestRealSpace },
+    { "the kinds of button and static that are made, those refused, the text kinds' alignment",
+      TestControlKinds },
     { NULL, NULL }
 };

@@ -63,6 +63,15 @@ extern const ExpectedMessage NoMessages[];
 #define WINE_DIFFERS(windows, wine) (RunningOnWine() ? (wine) : (windows))
 bool RunningOnWine();
 
+// A difference of the layer from Windows that the layer knows, and marks
+// "Not as on Windows:" where its code makes it: checked as Windows does it
+// under Windows (and Wine), as the layer does it on the layer and the page.
+#ifdef _WIN32
+#define LAYER_DIFFERS(windows, layer) (windows)
+#else
+#define LAYER_DIFFERS(windows, layer) (layer)
+#endif
+
 // --- Recording ---------------------------------------------------------
 // Window procedures of the tests are written as
 //     return RecordedCall(hwnd, message, wParam, lParam, BodyProc);
