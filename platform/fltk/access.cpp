@@ -1,16 +1,15 @@
 // Accessibility of the FLTK backend: AT-SPI spoken over D-Bus with sd-bus,
-// the buses' descriptors in the toolkit's own loop; no thread, no other
-// library. Nothing is loaded or connected until an assistive technology
-// can be listening:
-// - with no session bus, never;
-// - under X, only once the accessibility bus exists (its launcher puts
-//   the bus's address on the root window, AT_SPI_BUS; the root is watched
-//   for it until then);
-// - then the session bus is asked, without starting anything, whether
-//   org.a11y.Status says IsEnabled or ScreenReaderEnabled, and told to say
-//   when that or the launcher changes;
-// - and only then is the program registered on the accessibility bus
-//   (GetAddress, then the registry's Socket.Embed).
+// the accessibility bus's descriptor in the toolkit's own loop; no thread,
+// no other library. Nothing is loaded until an assistive technology is on:
+// - with no session bus, nothing is looked for;
+// - under X, the session bus is asked only once the accessibility bus
+//   exists (its launcher puts the bus's address on the root window,
+//   AT_SPI_BUS; the root is watched for it until then);
+// - then the program's own small client (a11ystatus.cpp) asks the session
+//   bus whether org.a11y.Status says IsEnabled or ScreenReaderEnabled, and
+//   watches it, without libsystemd;
+// - and only while it says so is libsystemd loaded and the program
+//   registered on the accessibility bus (the registry's Socket.Embed).
 // All of it starts when the program first waits, after its first paint.
 // A bus that goes away is let go, and the program goes on as before.
 #include "fltk.h"
@@ -23,7 +22,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 
 FltkSdBus Sd;
 
@@ -49,30 +47,12 @@ bool FltkLoadSdBus(void)
 
 static int Started;
 static Atom BusAtom;
-static sd_bus *Session, *A11y;
-// The descriptors as given to the loop: a bus that has closed no longer
+static sd_bus *A11y;
+// The descriptor as given to the loop: a bus that has closed no longer
 // says which it was.
-static int SessionFd = -1, A11yFd = -1;
-static int IsEnabled, ScreenReaderEnabled;
-static int WantStatus;      // ask org.a11y.Status again
-static int AskingAddress;
-
-static void Readable(int fd, void *which);
+static int A11yFd = -1;
 
 /* The accessibility bus's launcher, seen from X */
-
-static bool SessionBusExists(void)
-{
-    const char *address = getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address)
-        return true;
-    const char *runtime = getenv("XDG_RUNTIME_DIR");
-    char path[512];
-    struct stat st;
-    if (!runtime || snprintf(path, sizeof path, "%s/bus", runtime) >= (int)sizeof path)
-        return false;
-    return stat(path, &st) == 0 && S_ISSOCK(st.st_mode);
-}
 
 static bool BusOnRoot(void)
 {
@@ -88,126 +68,25 @@ static bool BusOnRoot(void)
     return found;
 }
 
-static void Connect(void);
-
 static int RootChanged(void *event, void *)
 {
     XEvent *e = (XEvent *)event;
     if (e->type == PropertyNotify && e->xproperty.atom == BusAtom &&
-        e->xproperty.window == RootWindow(fl_display, fl_screen) && e->xproperty.state == PropertyNewValue &&
-        !Session)
-        Connect();
+        e->xproperty.window == RootWindow(fl_display, fl_screen) && e->xproperty.state == PropertyNewValue)
+        FltkStatusOpen();
     return 0;
-}
-
-/* The session bus: org.a11y.Status */
-
-static void Lost(sd_bus **bus, int *fd)
-{
-    if (*fd >= 0)
-        Fl::remove_fd(*fd);
-    *fd = -1;
-    if (*bus)
-        Sd.sd_bus_close_unref(*bus);
-    *bus = NULL;
-}
-
-// Reads IsEnabled and ScreenReaderEnabled from a{sv}, leaving the others.
-static int ReadStatus(sd_bus_message *m)
-{
-    int r = Sd.sd_bus_message_enter_container(m, 'a', "{sv}");
-    while (r > 0 && (r = Sd.sd_bus_message_enter_container(m, 'e', "sv")) > 0) {
-        const char *key;
-        int value;
-        if ((r = Sd.sd_bus_message_read(m, "s", &key)) < 0)
-            break;
-        int *flag = !strcmp(key, "IsEnabled") ? &IsEnabled
-                    : !strcmp(key, "ScreenReaderEnabled") ? &ScreenReaderEnabled
-                                                            : NULL;
-        if (flag && (r = Sd.sd_bus_message_read(m, "v", "b", &value)) >= 0)
-            *flag = value != 0;
-        else if (!flag)
-            r = Sd.sd_bus_message_skip(m, "v");
-        if (r < 0 || (r = Sd.sd_bus_message_exit_container(m)) < 0)
-            break;
-        r = 1;
-    }
-    if (r >= 0)
-        r = Sd.sd_bus_message_exit_container(m);
-    return r;
-}
-
-static int StatusReply(sd_bus_message *m, void *, sd_bus_error *)
-{
-    // No launcher on the bus: nobody is listening.
-    if (Sd.sd_bus_message_get_error(m) || ReadStatus(m) < 0)
-        IsEnabled = ScreenReaderEnabled = 0;
-    return 0;
-}
-
-static int StatusChanged(sd_bus_message *m, void *, sd_bus_error *)
-{
-    const char *interface;
-    if (Sd.sd_bus_message_read(m, "s", &interface) >= 0 && !strcmp(interface, "org.a11y.Status"))
-        ReadStatus(m);
-    return 0;
-}
-
-static int OwnerChanged(sd_bus_message *m, void *, sd_bus_error *)
-{
-    const char *name, *old, *now;
-    if (Sd.sd_bus_message_read(m, "sss", &name, &old, &now) < 0)
-        return 0;
-    if (now && *now)
-        WantStatus = 1;
-    else
-        IsEnabled = ScreenReaderEnabled = 0;
-    return 0;
-}
-
-static void AskStatus(void)
-{
-    sd_bus_message *m = NULL;
-    WantStatus = 0;
-    if (Sd.sd_bus_message_new_method_call(Session, &m, "org.a11y.Bus", "/org/a11y/bus",
-                                          "org.freedesktop.DBus.Properties", "GetAll") < 0)
-        return;
-    // Asking must not start a launcher.
-    if (Sd.sd_bus_message_append(m, "s", "org.a11y.Status") >= 0 && Sd.sd_bus_message_set_auto_start(m, 0) >= 0)
-        Sd.sd_bus_call_async(Session, NULL, m, StatusReply, NULL, 0);
-    Sd.sd_bus_message_unref(m);
-}
-
-static void Connect(void)
-{
-    if (Session || !FltkLoadSdBus())
-        return;
-    if (Sd.sd_bus_open_user(&Session) < 0) {
-        Session = NULL;
-        return;
-    }
-    SessionFd = Sd.sd_bus_get_fd(Session);
-    if (SessionFd < 0) {
-        Lost(&Session, &SessionFd);
-        return;
-    }
-    Fl::add_fd(SessionFd, FL_READ, Readable, &Session);
-    Sd.sd_bus_add_match_async(Session, NULL,
-                              "type='signal',sender='org.a11y.Bus',path='/org/a11y/bus',"
-                              "interface='org.freedesktop.DBus.Properties',member='PropertiesChanged'",
-                              StatusChanged, NULL, NULL);
-    Sd.sd_bus_add_match_async(Session, NULL,
-                              "type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged',"
-                              "arg0='org.a11y.Bus'",
-                              OwnerChanged, NULL, NULL);
-    AskStatus();
 }
 
 /* The accessibility bus */
 
 static void Unregister(void)
 {
-    Lost(&A11y, &A11yFd);
+    if (A11yFd >= 0)
+        Fl::remove_fd(A11yFd);
+    A11yFd = -1;
+    if (A11y)
+        Sd.sd_bus_close_unref(A11y);
+    A11y = NULL;
 }
 
 void FltkAccessRemember(void);
@@ -220,10 +99,22 @@ static int EmbedReply(sd_bus_message *m, void *, sd_bus_error *)
     return 0;
 }
 
+// The bus has something to read. Its callbacks only take note; what they
+// ask for is done when the program next waits, outside sd_bus_process.
+static void Readable(int, void *)
+{
+    int r = 0;
+    while (A11y && (r = Sd.sd_bus_process(A11y, NULL)) > 0)
+        ;
+    if (r < 0)
+        Unregister();
+    FltkEventQueued();
+}
+
 static void Register(const char *address)
 {
     sd_bus *bus = NULL;
-    if (Sd.sd_bus_new(&bus) < 0)
+    if (!FltkLoadSdBus() || Sd.sd_bus_new(&bus) < 0)
         return;
     if (Sd.sd_bus_set_address(bus, address) < 0 || Sd.sd_bus_set_bus_client(bus, 1) < 0 ||
         Sd.sd_bus_start(bus) < 0 || FltkAtspiAddObjects(bus) < 0) {
@@ -235,79 +126,27 @@ static void Register(const char *address)
     A11y = bus;
     A11yFd = Sd.sd_bus_get_fd(bus);
     if (A11yFd < 0) {
-        Lost(&A11y, &A11yFd);
+        Unregister();
         return;
     }
-    Fl::add_fd(A11yFd, FL_READ, Readable, &A11y);
+    Fl::add_fd(A11yFd, FL_READ, Readable);
     FltkAccessRemember();
     Sd.sd_bus_call_method_async(bus, NULL, "org.a11y.atspi.Registry", ATSPI_ROOT, "org.a11y.atspi.Socket",
                                 "Embed", EmbedReply, NULL, "(so)", unique, ATSPI_ROOT);
 }
 
-static char Address[1024];
-
-static int AddressReply(sd_bus_message *m, void *, sd_bus_error *)
-{
-    const char *address;
-    AskingAddress = 0;
-    Address[0] = 0;
-    if (!Sd.sd_bus_message_get_error(m) && Sd.sd_bus_message_read(m, "s", &address) >= 0)
-        snprintf(Address, sizeof Address, "%s", address);
-    return 0;
-}
-
-static void AskAddress(void)
-{
-    sd_bus_message *m = NULL;
-    if (Sd.sd_bus_message_new_method_call(Session, &m, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
-                                          "GetAddress") < 0)
-        return;
-    if (Sd.sd_bus_message_set_auto_start(m, 0) >= 0 &&
-        Sd.sd_bus_call_async(Session, NULL, m, AddressReply, NULL, 0) >= 0)
-        AskingAddress = 1;
-    Sd.sd_bus_message_unref(m);
-}
-
 /* The loop */
-
-// A bus has something to read. Its callbacks only take note; what they
-// ask for is done when the program next waits, outside sd_bus_process.
-static void Readable(int, void *which)
-{
-    sd_bus **bus = (sd_bus **)which;
-    int r = 0;
-    while (*bus && (r = Sd.sd_bus_process(*bus, NULL)) > 0)
-        ;
-    if (r < 0) {
-        if (bus == &A11y)
-            Unregister();
-        else {
-            Lost(&Session, &SessionFd);
-            Unregister();
-        }
-    }
-    FltkEventQueued();
-}
-
-static void Drain(sd_bus **bus, int *fd)
-{
-    int r = 0;
-    while (*bus && (r = Sd.sd_bus_process(*bus, NULL)) > 0)
-        ;
-    if (*bus && (r < 0 || Sd.sd_bus_flush(*bus) < 0))
-        Lost(bus, fd);
-}
 
 void FltkAccessWait(void)
 {
     if (!Started) {
         Started = 1;
-        if (!SessionBusExists())
+        if (!FltkStatusBusNamed())
             return;
         BusAtom = XInternAtom(fl_display, "AT_SPI_BUS", False);
         // Under Wayland the launcher leaves the root window alone.
         if (getenv("WAYLAND_DISPLAY") || BusOnRoot())
-            Connect();
+            FltkStatusOpen();
         else {
             Window root = RootWindow(fl_display, fl_screen);
             XWindowAttributes attributes;
@@ -316,21 +155,17 @@ void FltkAccessWait(void)
             Fl::add_system_handler(RootChanged, NULL);
         }
     }
-    if (!Session)
-        return;
-    if (WantStatus)
-        AskStatus();
-    int wanted = IsEnabled || ScreenReaderEnabled;
-    if (wanted && !A11y && Address[0]) {
-        Register(Address);
-        Address[0] = 0;
-    } else if (wanted && !A11y && !AskingAddress)
-        AskAddress();
-    else if (!wanted && A11y)
+    // The address is given once each time the status turns on: a bus
+    // that cannot be joined is not tried again until then.
+    const char *address;
+    if (FltkStatusOn() && !A11y && (address = FltkStatusTakeAddress()))
+        Register(address);
+    else if (!FltkStatusOn() && A11y)
         Unregister();
-    Drain(&Session, &SessionFd);
-    Drain(&A11y, &A11yFd);
-    if (!Session)
+    int r = 0;
+    while (A11y && (r = Sd.sd_bus_process(A11y, NULL)) > 0)
+        ;
+    if (A11y && (r < 0 || Sd.sd_bus_flush(A11y) < 0))
         Unregister();
 }
 

@@ -84,6 +84,15 @@ void FltkScaleImage(const unsigned char *from, int fromWidth, int fromHeight,
 // Accessibility (access.cpp): its buses' work, done each time the program
 // waits; the first time it looks for an assistive technology.
 void FltkAccessWait(void);
+// Whether an assistive technology is on, as org.a11y.Status on the session
+// bus says (a11ystatus.cpp): whether the environment names a session bus;
+// connecting and asking (nothing while connected); the status, off with
+// no bus; and the accessibility bus's address, asked each time the status
+// turns on and given once, null until then.
+bool FltkStatusBusNamed(void);
+void FltkStatusOpen(void);
+bool FltkStatusOn(void);
+const char *FltkStatusTakeAddress(void);
 // Hands the display to the toolkit, the X input method held back until
 // the first key (inputmethod.cpp).
 void FltkOpenDisplay(Display *display);

@@ -1,6 +1,6 @@
-// sd-bus, from libsystemd, loaded when an assistive technology may be
-// listening: linked in, libsystemd and the six libraries it needs would
-// cost every start a megabyte of memory and a millisecond.
+// sd-bus, from libsystemd, loaded once an assistive technology is on:
+// linked in, libsystemd and the six libraries it needs would cost every
+// start a megabyte of memory and a millisecond.
 #ifndef VASKEREL_SDBUS_H
 #define VASKEREL_SDBUS_H
 
@@ -11,16 +11,13 @@
 #include <systemd/sd-bus.h>
 
 #define FLTK_SDBUS_FUNCTIONS(X)                                                                  \
-    X(sd_bus_open_user) X(sd_bus_new) X(sd_bus_set_address) X(sd_bus_set_bus_client)           \
-    X(sd_bus_start) X(sd_bus_get_fd) X(sd_bus_process) X(sd_bus_flush) X(sd_bus_close_unref)    \
-    X(sd_bus_get_unique_name) X(sd_bus_message_new_method_call) X(sd_bus_message_set_auto_start) \
-    X(sd_bus_call_async) X(sd_bus_call_method_async) X(sd_bus_add_match_async)                  \
-    X(sd_bus_add_fallback_vtable) X(sd_bus_emit_signal) X(sd_bus_message_unref)                  \
-    X(sd_bus_message_read) X(sd_bus_message_read_basic) X(sd_bus_message_enter_container)       \
-    X(sd_bus_message_exit_container) X(sd_bus_message_skip) X(sd_bus_message_get_error)         \
-    X(sd_bus_message_get_path) X(sd_bus_message_append) X(sd_bus_message_open_container)        \
-    X(sd_bus_message_close_container) X(sd_bus_message_new_method_return) X(sd_bus_send)        \
-    X(sd_bus_reply_method_return) X(sd_bus_error_set) X(sd_bus_message_new_signal)
+    X(sd_bus_new) X(sd_bus_set_address) X(sd_bus_set_bus_client) X(sd_bus_start) X(sd_bus_get_fd)  \
+    X(sd_bus_process) X(sd_bus_flush) X(sd_bus_close_unref) X(sd_bus_get_unique_name)            \
+    X(sd_bus_call_method_async) X(sd_bus_add_fallback_vtable) X(sd_bus_message_unref)            \
+    X(sd_bus_message_read) X(sd_bus_message_get_error) X(sd_bus_message_append)                  \
+    X(sd_bus_message_open_container) X(sd_bus_message_close_container)                           \
+    X(sd_bus_message_new_method_return) X(sd_bus_send) X(sd_bus_reply_method_return)             \
+    X(sd_bus_error_set) X(sd_bus_message_new_signal)
 
 struct FltkSdBus {
 #define FLTK_SDBUS_POINTER(f) decltype(&::f) f;
