@@ -20,10 +20,12 @@ echo
 echo "### A session bus, no accessibility bus"
 dbus-run-session -- env -u XDG_RUNTIME_DIR sh -c "$compare" 2>/dev/null
 echo
-# The launcher and its bus, IsEnabled as given.
+# The launcher and its bus, IsEnabled as given; its settings in memory,
+# since it would start from the user's own and write IsEnabled through to
+# them.
 with_launcher() {
     dbus-run-session -- env -u XDG_RUNTIME_DIR sh -c "
-        setsid /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+        GSETTINGS_BACKEND=memory setsid /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
         launcher=\$!
         trap 'kill -9 -\$launcher 2>/dev/null' EXIT
         for i in \$(seq 50); do
