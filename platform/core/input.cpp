@@ -59,6 +59,22 @@ static RawEvent *NewEvent(int kind, HWND window)
     return e;
 }
 
+// An event's text as far as it holds whole characters: a UTF-8 sequence
+// cut at the end would read as '?'.
+static void KeepText(RawEvent *e, const char *text)
+{
+    if (!text)
+        return;
+    size_t n = strnlen(text, sizeof e->Text);
+    if (n == sizeof e->Text) {
+        n--;
+        while (n > 0 && ((unsigned char)text[n] & 0xC0) == 0x80)
+            n--;
+    }
+    memcpy(e->Text, text, n);
+    e->Text[n] = 0;
+}
+
 void CoreMouseEvent(HWND__ *window, int kind, int button, int x, int y, int modifiers, int doubleClick)
 {
     RawEvent *e = NewEvent(EVENT_MOUSE, window);
@@ -81,8 +97,7 @@ void CoreKeyEvent(HWND__ *window, int down, int virtualKey, int repeat, const ch
     e->B = virtualKey & 0xFF;
     e->Flag = repeat;
     e->Modifiers = modifiers;
-    if (text)
-        strncpy(e->Text, text, sizeof e->Text - 1);
+    KeepText(e, text);
 }
 
 void CoreExposeEvent(HWND__ *window, const BackendRect *rect)
@@ -128,8 +143,7 @@ void CoreControlEvent(HWND__ *control, int kind, const char *text, int start, in
     e->A = kind;
     e->X = start;
     e->Y = end;
-    if (text)
-        strncpy(e->Text, text, sizeof e->Text - 1);
+    KeepText(e, text);
 }
 
 void CoreResetInput(void)

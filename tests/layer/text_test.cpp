@@ -1,6 +1,8 @@
-// wsprintfA with Windows' rules, and GetWindowTextA's cut at the buffer.
+// wsprintfA with Windows' rules, GetWindowTextA's cut at the buffer, and typed text cut
+// only between characters.
 #include <windows.h>
 #include <layer_test.h>
+#include "../../platform/backend.h"
 #include <gtest/gtest.h>
 #include <ctype.h>
 #include <string.h>
@@ -198,6 +200,16 @@ TEST(GetWindowText, CutsAtTheBufferWithTheNul)
     EXPECT_TRUE(SetWindowTextA(edit, NULL));
     EXPECT_EQ(GetWindowTextA(edit, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
+    // Text typed in one piece longer than an input event holds keeps whole
+    // characters: sixteen e acutes are 32 bytes of UTF-8, one too many.
+    std::string acutes;
+    for (int i = 0; i < 16; i++)
+        acutes += "\xC3\xA9";
+    CoreControlEvent(edit, CORE_CONTROL_TYPE, acutes.c_str(), 0, 0);
+    LayerTestPump();
+    char typed[64];
+    GetWindowTextA(edit, typed, sizeof typed);
+    EXPECT_EQ(std::string(typed), std::string(15, '\xE9'));
     DestroyWindow(top);
     EXPECT_FALSE(IsWindow(edit));
     LayerTestReset();
