@@ -1,5 +1,5 @@
-// Start-up: set up and seed the dice, register the class, lay out the main window from
-// the system font's metrics once, and run the message loop.
+// Start-up: set up and seed the dice, register the class, lay out the main
+// window from the system font's metrics once, and run the message loop.
 #include "frontend.h"
 #include "../engine/dice.h"
 #include "../engine/rng.h"

@@ -1,5 +1,5 @@
-// wsprintfA with Windows' rules, GetWindowTextA's cut at the buffer, and typed text cut
-// only between characters.
+// wsprintfA with Windows' rules, GetWindowTextA's cut at the buffer, and
+// typed text cut only between characters.
 #include <windows.h>
 #include <layer_test.h>
 #include "../../platform/backend.h"
