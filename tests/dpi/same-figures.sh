@@ -5,20 +5,13 @@
 #   same-figures.sh FIGURES-PROGRAM
 set -u
 program=$1
+. "$(dirname "$0")/../support/xvfb.sh"
 status=0
 first=""
 for dpi in 96 144 192; do
     w=$((1280 * dpi / 96)); h=$((1024 * dpi / 96))
     work=$(mktemp -d) || exit 1
-    timeout -k 5 60 Xvfb -displayfd 3 -noreset -screen 0 ${w}x${h}x24 -nolisten tcp \
-        3>"$work/number" >/dev/null 2>&1 &
-    xvfb=$!
-    i=0
-    until [ -s "$work/number" ]; do
-        i=$((i + 1)); [ $i -gt 200 ] && { echo "same-figures: Xvfb did not start" >&2; exit 1; }
-        sleep 0.05
-    done
-    display=:$(cat "$work/number")
+    StartXvfb same-figures ${w}x${h} "$work"
     echo "Xft.dpi: $dpi" | DISPLAY=$display xrdb -merge
     DISPLAY=$display timeout 30 "$program" >"$work/line" &
     program_pid=$!

@@ -9,8 +9,9 @@ program=$1
 status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
 work=$(mktemp -d) || exit 1
-xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+xvfb=""
+trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/xvfb.sh"
 
 # expect CASE CODE LINE: the last run's exit code and its whole stderr.
 expect() {
@@ -34,16 +35,7 @@ DISPLAY=:$free timeout 10 "$program" 2>"$work/err" </dev/null
 expect "no server at :$free" $? "vaskerel: cannot open the X display :$free"
 
 # A server of its own, stopped once the program's window is on it.
-timeout -k 5 120 Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
-    3>"$work/number" >/dev/null 2>&1 &
-xvfb_pid=$!
-i=0
-until [ -s "$work/number" ]; do
-    i=$((i + 1))
-    [ $i -gt 200 ] && { echo "display-errors: Xvfb did not start" >&2; exit 1; }
-    sleep 0.05
-done
-display=:$(cat "$work/number")
+StartXvfb display-errors 1024x768 "$work" 120
 DISPLAY=$display timeout 30 "$program" 2>"$work/err" </dev/null &
 program_pid=$!
 i=0
@@ -52,9 +44,9 @@ until DISPLAY=$display xwininfo -name Vaskerel >/dev/null 2>&1; do
     [ $i -gt 200 ] && { fail "the program's window did not come up on $display"; break; }
     sleep 0.05
 done
-kill $xvfb_pid
-wait $xvfb_pid 2>/dev/null
-xvfb_pid=""
+kill $xvfb
+wait $xvfb 2>/dev/null
+xvfb=""
 wait $program_pid
 expect "server gone" $? "vaskerel: lost the connection to the X display $display"
 exit $status

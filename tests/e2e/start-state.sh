@@ -9,16 +9,11 @@ program=$1
 status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
 work=$(mktemp -d) || exit 1
-timeout -k 5 60 Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
-    3>"$work/number" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-i=0
-until [ -s "$work/number" ]; do
-    i=$((i + 1)); [ $i -gt 200 ] && { echo "start-state: Xvfb did not start" >&2; exit 1; }
-    sleep 0.05
-done
-export DISPLAY=:$(cat "$work/number")
+xvfb=""
+trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/xvfb.sh"
+StartXvfb start-state 1024x768 "$work"
+export DISPLAY=$display
 
 # check ARGUMENTS STATE: the window's initial state with those arguments.
 check() {

@@ -22,15 +22,8 @@ done
 
 # A server of its own: on the one the tests share, another test's window
 # could pass for the program's.
-timeout -k 5 60 Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
-    3>"$work/number" >/dev/null 2>&1 &
-xvfb=$!
-i=0
-until [ -s "$work/number" ]; do
-    i=$((i + 1)); [ $i -gt 200 ] && { echo "no-font: Xvfb did not start" >&2; exit 1; }
-    sleep 0.05
-done
-display=:$(cat "$work/number")
+. "$(dirname "$0")/../support/xvfb.sh"
+StartXvfb no-font 1024x768 "$work"
 
 cat >"$work/fonts.conf" <<'EOF'
 <?xml version="1.0"?>
