@@ -24,6 +24,11 @@ bool ReadScreen(int x, int y, int width, int height, std::vector<unsigned long> 
     return true;
 }
 
+static int Luminance(unsigned long pixel)
+{
+    return (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
+}
+
 static bool ReadLabelsOnce(LabelPixels *p)
 {
     RECT origin;
@@ -39,8 +44,7 @@ static bool ReadLabelsOnce(LabelPixels *p)
         for (int y = k * H; y < (k + 1) * H; y++)
             for (int x = 4; x < width; x++) {
                 unsigned long pixel = pixels[(size_t)y * width + x];
-                int luminance = (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
-                if (luminance < 100)
+                if (Luminance(pixel) < 100)
                     (y < k * H + H / 2 ? p->Top : p->Bottom)[k]++;
             }
     }
@@ -48,12 +52,15 @@ static bool ReadLabelsOnce(LabelPixels *p)
     return true;
 }
 
-static bool AllLabelsShown(const LabelPixels &p)
+// A window mapped but not yet painted reads as black, which would pass for
+// dark label pixels everywhere: the paint has arrived when the labels and a
+// light background are both there.
+static bool PaintArrived(const LabelPixels &p)
 {
     for (int k = 0; k < 8; k++)
         if (!p.Top[k] || !p.Bottom[k])
             return false;
-    return true;
+    return Luminance(p.Background) >= 100;
 }
 
 // Another client's view of the screen: the paint may not have reached it yet.
@@ -62,7 +69,7 @@ bool ReadLabels(LabelPixels *p)
     for (int attempt = 0; attempt < 100; attempt++) {
         if (!ReadLabelsOnce(p))
             return false;
-        if (AllLabelsShown(*p))
+        if (PaintArrived(*p))
             return true;
         struct timespec pause = { 0, 20 * 1000 * 1000 };
         nanosleep(&pause, NULL);

@@ -18,8 +18,9 @@ struct LabelPixels {
     unsigned long Background;   // left of the labels, half way down the first band
 };
 
-// Reads the label column once all eight labels have reached the screen, or
-// as it is after two seconds; false when the screen cannot be read.
+// Reads the label column once the paint has reached the screen (all eight
+// labels on a light background), or as it is after two seconds; false when
+// the screen cannot be read.
 bool ReadLabels(LabelPixels *p);
 
 #endif

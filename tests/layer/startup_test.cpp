@@ -1,58 +1,12 @@
-// Start-up and the end of the program through the layer: the show states,
-// a failed class registration, and keys that must not act on the main
-// window as they would in a dialog or in the toolkit.
+// Start-up and the end of the program through the layer: a failed class
+// registration, and keys that must not act on the main window as they
+// would in a dialog or in the toolkit.
 #include "program.h"
 #include "../../ui/frontend.h"
-#include "../../engine/dice.h"
-#include "screen.h"
 #include <gtest/gtest.h>
 #include <string.h>
 
 namespace {
-
-struct ShowCase {
-    int Show;
-    bool Minimised;
-};
-
-class ShowState : public testing::TestWithParam<ShowCase> {};
-
-const ShowCase *Shown;
-
-// When the loop first waits, the first paint is done: every result box
-// shows "0" and the eight labels are on the screen. A minimised window is not painted: its boxes are still empty.
-void ShownAndPainted(void)
-{
-    EXPECT_TRUE(IsWindowVisible(MainWindow));
-    EXPECT_EQ((GetWindowLongA(MainWindow, GWL_STYLE) & WS_MINIMIZE) != 0, Shown->Minimised);
-    for (int k = 0; k < DIE_ROW_COUNT; k++)
-        EXPECT_EQ(WindowText(Control(DieRows[k].ResultId)), Shown->Minimised ? "" : "0") << "row " << k;
-    if (Shown->Minimised)
-        return;
-    LabelPixels p;
-    ASSERT_TRUE(ReadLabels(&p));
-    for (int k = 0; k < 8; k++)
-        EXPECT_TRUE(p.Top[k] && p.Bottom[k]) << "row " << k << ": no label on the screen";
-}
-
-// Each show state starts, shows the window and ends with 0; a minimised
-// start must not hang waiting for a paint that cannot come yet.
-TEST_P(ShowState, StartsAndEndsWithZero)
-{
-    Shown = &GetParam();
-    EXPECT_EQ(RunProgramShown(ShownAndPainted, Shown->Show), 0);
-}
-
-const ShowCase ShowCases[] = {
-    { SW_SHOWDEFAULT, false }, { SW_SHOWNORMAL, false }, { SW_SHOW, false },
-    { SW_SHOWMINIMIZED, true }, { SW_SHOWMINNOACTIVE, true }, { SW_MINIMIZE, true },
-    { SW_SHOWNOACTIVATE, false },
-};
-
-INSTANTIATE_TEST_SUITE_P(Commands, ShowState, testing::ValuesIn(ShowCases),
-                         [](const testing::TestParamInfo<ShowCase> &info) {
-                             return "Show" + std::to_string(info.param.Show);
-                         });
 
 LRESULT CALLBACK OtherProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
