@@ -52,10 +52,14 @@ void TypeDeadAcuteE(void)
     FieldProc = (WNDPROC)SetWindowLongPtrA(field, GWLP_WNDPROC, (LONG_PTR)RecordChars);
     RECT r;
     GetWindowRect(field, &r);
-    std::string x = std::to_string((r.left + r.right) / 2), y = std::to_string((r.top + r.bottom) / 2);
-    const char *argv[] = { "xdotool", "mousemove", x.c_str(), y.c_str(), "click", "1",
-                           "sleep", "0.2", "key", "dead_acute", "e", "7", NULL };
-    ASSERT_EQ(posix_spawnp(&Typist, "xdotool", NULL, NULL, (char **)argv, environ), 0);
+    // The window may not be mapped on the server yet: a click before that
+    // lands on the root window.
+    std::string script = "timeout 5 xdotool search --sync --onlyvisible --name '^Vaskerel$' >/dev/null && "
+                         "xdotool mousemove " + std::to_string((r.left + r.right) / 2) + " " +
+                         std::to_string((r.top + r.bottom) / 2) +
+                         " click 1 sleep 0.2 key dead_acute e 7";
+    const char *argv[] = { "sh", "-c", script.c_str(), NULL };
+    ASSERT_EQ(posix_spawnp(&Typist, "sh", NULL, NULL, (char **)argv, environ), 0);
     Deadline = time(NULL) + 6;
     KeepOpen = true;
     LayerTestCallLater(0.05, Watch, NULL);

@@ -4,7 +4,7 @@
 #   . "$(dirname "$0")/../support/xvfb.sh"
 #   StartXvfb NAME WIDTHxHEIGHT FOLDER [SECONDS]
 # starts Xvfb on a display number it picks itself (-displayfd, written into
-# FOLDER/number), for at most SECONDS (60), and sets xvfb to its process
+# FOLDER/number), for at most SECONDS (60; 0: no limit), and sets xvfb to its process
 # and display to its name (:N); when it does not start, it says so as NAME
 # and ends the script.
 StartXvfb() {
