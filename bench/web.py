@@ -242,7 +242,7 @@ def main():
             return b.evaluate("(function () { var r = document.querySelector('[aria-label=\"%s\"]')"
                               ".getBoundingClientRect(); return [r.x + %s, r.y + r.height / 2]; })()"
                               % (label, dx if dx is not None else "r.width / 2"))
-        for row in ["d4", "d6", "d8", "d10", "d12", "d20", "d100", "custom die"]:
+        for row in web.ROWS:
             x.click(*at(row, 7))
             x.click(*at(row + " count"))
             x.type("9")

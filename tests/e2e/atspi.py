@@ -280,15 +280,15 @@ def action_roll(r, frame, helper, steps, shown, rolled):
     want = e2e.expected_texts(helper, steps)[-1]
     del r.heard[:]
     do_action(r, named(frame, "Roll"))
-    results = [named(frame, row + " results") for row in e2e.ANNOUNCED_ROWS]
+    results = [named(frame, row + " results") for row in e2e.ROWS]
     r.wait("the results of the Roll", lambda: True if [
         o.queryText().getText(0, -1) for o in results] == want else None)
     r.pump(0.5)
-    changed = [row + " results" for k, row in enumerate(e2e.ANNOUNCED_ROWS) if want[k] != shown[k]]
+    changed = [row + " results" for k, row in enumerate(e2e.ROWS) if want[k] != shown[k]]
     inserted = [(name, text) for kind, name, _, text in r.heard if kind == "object:text-changed:insert"]
-    if inserted != [(n, want[e2e.ANNOUNCED_ROWS.index(n[:-8])]) for n in changed]:
+    if inserted != [(n, want[e2e.ROWS.index(n[:-8])]) for n in changed]:
         raise Failure("text inserted %s, expected the new texts of %s" % (inserted, changed))
-    said = "; ".join("%s: %s" % (e2e.ANNOUNCED_ROWS[k], want[k].replace(",", ", ")) for k in rolled)
+    said = "; ".join("%s: %s" % (e2e.ROWS[k], want[k].replace(",", ", ")) for k in rolled)
     announced = [(text, level) for kind, _, level, text in r.heard if kind.startswith("object:announcement")]
     if announced != [(said, 1)]:
         raise Failure("announced %s, expected once, politely, %r" % (announced, said))

@@ -48,7 +48,7 @@ import unicodedata
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web  # noqa: E402
 
-ROWS = ["d4", "d6", "d8", "d10", "d12", "d20", "d100", "custom"]
+ROWS = web.ROWS
 IDC_COUNT = [110, 111, 112, 113, 114, 115, 116, 118]
 IDC_SIDES_CUSTOM = 117
 SENTINEL = "<nothing was copied>"
@@ -391,10 +391,10 @@ def border_width(img, x, y):
 # ---------------------------------------------------------------- targets
 
 class Layout:
-    """Where the controls are, on the screen, by the layout formulas, once
-    start has found the client origin (ox, oy) and H, A and M. The formulas
-    give the program's 96-dpi pixels; on a denser screen each is scale
-    pixels of the screen's."""
+    """Where the controls are, on the screen, by the layout formulas
+    (web.control_places), once start has found the client origin (ox, oy)
+    and H, A and M. The formulas give the program's 96-dpi pixels; on a
+    denser screen each is scale pixels of the screen's."""
 
     scale = 1
 
@@ -402,22 +402,27 @@ class Layout:
         """The screen's pixel at (x, y) of the client area."""
         return self.ox + self.scale * x, self.oy + self.scale * y
 
+    def place(self, name):
+        """(x, y, width, height) of the control of that accessible name."""
+        return web.control_places(self.H, self.A, self.M)[name]
+
+    def centre(self, name):
+        x, y, width, height = self.place(name)
+        return self.at(x + width // 2, y + height // 2)
+
     def checkbox(self, row):
-        return self.at(7, row * self.H + 7)
+        return self.centre(ROWS[row])
 
     def field(self, fid):
         if fid == IDC_SIDES_CUSTOM:
-            return self.at(2 * self.M + 32, 7 * self.H + self.H // 2)
-        row = IDC_COUNT.index(fid)
-        return self.at(20 + self.M // 2, row * self.H + self.H // 2)
+            return self.centre("custom die sides")
+        return self.centre(ROWS[IDC_COUNT.index(fid)] + " count")
 
     def result(self, row):
-        return self.at(5 * self.M + 20 + 37 * self.A // 2, row * self.H + self.H // 2)
+        return self.centre(ROWS[row] + " results")
 
     def button(self, name):
-        left, width = {"Roll": (0, 4 * self.M), "About": (4 * self.M + 5, 5 * self.M),
-                       "Help": (9 * self.M + 10, 4 * self.M)}[name]
-        return self.at(left + width // 2, 9 * self.H + (self.H + 5) // 2)
+        return self.centre(name)
 
     def empty(self):
         """A point of the client area with no control: the row between the
@@ -425,14 +430,14 @@ class Layout:
         return self.at(7, 8 * self.H + self.H // 2)
 
     def button_span(self, name):
-        left, width = {"About": (4 * self.M + 5, 5 * self.M),
-                       "Help": (9 * self.M + 10, 4 * self.M)}[name]
-        x, y = self.at(left, 9 * self.H + (self.H + 5) // 2)
+        left, top, width, height = self.place(name)
+        x, y = self.at(left, top + height // 2)
         return x, x + self.scale * width - 1, y
 
     def result_span(self, row):
-        x, y = self.at(5 * self.M + 20, row * self.H + self.H // 2)
-        return x + self.scale, x + self.scale * (37 * self.A - 1) - 1, y
+        left, top, width, height = self.place(ROWS[row] + " results")
+        x, y = self.at(left, top + height // 2)
+        return x + self.scale, x + self.scale * (width - 1) - 1, y
 
     def read_text(self, at, timeout=EVENT_WAIT):
         """The text of an edit control, as a user would copy it; None if
@@ -688,24 +693,18 @@ FIELD_KEEPS = {IDC_SIDES_CUSTOM: 2}
 
 BOX_TEMPLATES = {"About": (196, 153, 139, 132), "Help": (186, 130, 68, 109)}
 BOX_FRAME = {"linux": 3, "wine": 0, "web": 3}
-# What a screen reader hears for each control, where the target exposes it.
-ACCESSIBLE_NAMES = ([r for r in ROWS[:7]] + [r + " count" for r in ROWS[:7]] +
-                    [r + " results" for r in ROWS[:7]] +
-                    ["custom die", "custom die count", "custom die results", "custom die sides",
-                     "Roll", "About", "Help"])
-
 
 # What each control is to a screen reader, from the program's table of
 # names, in the page's Tab order: row by row, then the buttons.
 READER_CONTROLS = []
-for _row in ROWS[:7] + ["custom die"]:
+for _row in ROWS:
     READER_CONTROLS += [(_row, "checkbox"), (_row + " count", "textbox")]
     if _row == "custom die":
         READER_CONTROLS.append(("custom die sides", "textbox"))
     READER_CONTROLS.append((_row + " results", "textbox"))
 READER_CONTROLS += [("Roll", "button"), ("About", "button"), ("Help", "button")]
-# The rows as a Roll's announcement names them.
-ANNOUNCED_ROWS = ROWS[:7] + ["custom die"]
+# What a screen reader hears for each control, where the target exposes it.
+ACCESSIBLE_NAMES = [name for name, _ in READER_CONTROLS]
 RESOURCE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                "..", "..", "resources", "vaskerel.rc")
 
@@ -998,7 +997,7 @@ def run_scenario(t, helper, name, steps, trace, log, arguments=()):
             if got != want:
                 raise Failure("result boxes %s, expected %s" % (got, want))
             # Every row rolled is news, the same values again included.
-            said = "; ".join("%s: %s" % (ANNOUNCED_ROWS[r], want[r].replace(",", ", "))
+            said = "; ".join("%s: %s" % (ROWS[r], want[r].replace(",", ", "))
                              for r in sorted(ticked))
             if heard != [("polite", said)]:
                 raise Failure("a Roll was announced as %s, expected once, politely, %r" % (heard, said))

@@ -69,7 +69,6 @@ CACHE_CONTROL = "max-age=3600"
 # One Roll: d6 at count 9, the custom die at 6 sides.
 ROLL_STEPS = [("check", 1), ("set", 111, "9"), ("check", 7), ("set", e2e.IDC_SIDES_CUSTOM, "6"),
               ("roll",), ("results", None)]
-ROWS = ["d4", "d6", "d8", "d10", "d12", "d20", "d100", "custom die"]
 
 
 class Picture:
@@ -254,7 +253,7 @@ class Phone:
     def results(self):
         return self.b.evaluate("ROWS.map(function (r) { return document.querySelector("
                                "'.window.framed [aria-label=\"' + r + ' results\"]').value; })"
-                               .replace("ROWS", json.dumps(ROWS)))
+                               .replace("ROWS", json.dumps(web.ROWS)))
 
     # Touch, in the picture's pixels.
     def touch(self, kind, points):

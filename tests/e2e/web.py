@@ -35,13 +35,19 @@ def poll(what, fn, timeout, interval=0.05):
         time.sleep(interval)
 
 
+# The main window's rows, top to bottom, by the names a screen reader gives
+# them (ui/names.cpp): a row's checkbox has the row's name, its count field
+# and result box the name and " count", " results".
+ROWS = ["d4", "d6", "d8", "d10", "d12", "d20", "d100", "custom die"]
+
+
 def control_places(H, A, M):
     """Every control of the main window by its accessible name: (x, y,
     width, height) in the client area, by the layout formulas."""
     places = {"Roll": (0, 9 * H, 4 * M, H + 5), "About": (4 * M + 5, 9 * H, 5 * M, H + 5),
               "Help": (9 * M + 10, 9 * H, 4 * M, H + 5),
               "custom die sides": (M + 35, 7 * H, 2 * M - 5, H)}
-    for k, row in enumerate(["d4", "d6", "d8", "d10", "d12", "d20", "d100", "custom die"]):
+    for k, row in enumerate(ROWS):
         places[row] = (0, k * H, 15, 15)
         places[row + " count"] = (20, k * H, M, H)
         places[row + " results"] = (5 * M + 20, k * H, 37 * A, H)
