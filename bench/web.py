@@ -210,8 +210,7 @@ def main():
         b.send("Page.addScriptToEvaluateOnNewDocument", source=PROBE)
         page, bare = url + "index.html", bare_url + "index.html"
         navigate(b, page)
-        w, h = b.evaluate("(function () { var c = document.querySelector('.window.framed .client canvas');"
-                          " return [c.clientWidth, c.clientHeight]; })()")
+        w, h = web.client_size(b)
         with open(os.path.join(bare_dir, "index.html"), "w") as f:
             f.write(BARE % (w, h, w, h))
         for _ in range(2):
@@ -238,12 +237,10 @@ def main():
         navigate(b, page)
         x = web.Input(b)
 
-        def at(label, dx=None):
-            return b.evaluate("(function () { var r = document.querySelector('[aria-label=\"%s\"]')"
-                              ".getBoundingClientRect(); return [r.x + %s, r.y + r.height / 2]; })()"
-                              % (label, dx if dx is not None else "r.width / 2"))
+        def at(label):
+            return web.centre(b, '[aria-label="%s"]' % label)
         for row in web.ROWS:
-            x.click(*at(row, 7))
+            x.click(*at(row))
             x.click(*at(row + " count"))
             x.type("9")
         x.click(*at("custom die sides"))
@@ -287,8 +284,8 @@ def main():
             print("\nThe trace showed no presented frame after %d of the clicks." % (rolls - len(shown)))
     finally:
         b.close()
-        server.shutdown()
-        bare_server.shutdown()
+        web.stop(server)
+        web.stop(bare_server)
     return 0
 
 

@@ -447,11 +447,9 @@ def test_touch(ph):
                  "568x320 after the About box")
 
     # The close box, tapped: the program ends as on the desktop.
-    close = ph.b.evaluate("(function () { var r = document.querySelector('.window.framed .close')"
-                          ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-    ph.tap(close[0] * ph.ratio, close[1] * ph.ratio)
-    code = web.poll("the program to end", lambda: ph.b.evaluate(
-        "document.body.dataset.exitCode === undefined ? null : +document.body.dataset.exitCode"), 10)
+    x, y = web.centre(ph.b, ".window.framed .close")
+    ph.tap(x * ph.ratio, y * ph.ratio)
+    code = web.exit_code(ph.b)
     if code != 0:
         raise Failure("exit code %d after a tap on the close box" % code)
 

@@ -95,6 +95,26 @@ def stop(server):
     server.server_close()
 
 
+def centre(b, selector):
+    """The centre of the page's first element that selector finds, in CSS
+    pixels."""
+    return b.evaluate("(function () { var r = document.querySelector(%s).getBoundingClientRect();"
+                      " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % json.dumps(selector))
+
+
+def client_size(b):
+    """The main window's client area, in CSS pixels."""
+    return tuple(b.evaluate(
+        "(function () { var c = document.querySelector('.window.framed .client canvas');"
+        " return [c.clientWidth, c.clientHeight]; })()"))
+
+
+def exit_code(b):
+    """The program's exit code, once the page says that it has ended."""
+    return poll("the program to end", lambda: b.evaluate(
+        "document.body.dataset.exitCode === undefined ? null : +document.body.dataset.exitCode"), 10)
+
+
 def chromium():
     for name in ("chromium", "chromium-browser", "google-chrome"):
         path = shutil.which(name)
@@ -336,9 +356,7 @@ class WebTarget:
             "document.querySelector('.window.framed:not([hidden]) .client canvas') ? 1 : null"), 20)
         self.layout = poll("the controls laid out by the formulas", self.find_layout, 10)
         self.ox, self.oy, self.H, self.A, self.M = self.layout
-        self.size = tuple(self.browser.evaluate(
-            "(function () { var c = document.querySelector('.window.framed .client canvas');"
-            " return [c.clientWidth, c.clientHeight]; })()"))
+        self.size = client_size(self.browser)
 
     def find_layout(self):
         """(ox, oy, H, A, M) from the page's controls, checked against the
@@ -427,18 +445,14 @@ class WebTarget:
 
     def close_main(self):
         """Clicks the caption's close box; the program's exit code."""
-        at = self.browser.evaluate("""(function () { var r = document.querySelector('.window.framed .close')
-            .getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()""")
-        self.x.click(*at)
-        code = poll("the program to end", lambda: self.browser.evaluate(
-            "document.body.dataset.exitCode === undefined ? null : +document.body.dataset.exitCode"), 10)
+        self.x.click(*centre(self.browser, ".window.framed .close"))
+        code = exit_code(self.browser)
         if not self.browser.evaluate("!document.getElementById('ended').hidden"):
             raise Failure("the page does not say that the program has ended")
         # Started again from what the page has loaded, with no server.
         stop(self.server)
         try:
-            self.x.click(*self.browser.evaluate("""(function () { var r = document.getElementById('again')
-                .getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()"""))
+            self.x.click(*centre(self.browser, "#again"))
             poll("the program started again", lambda: self.browser.evaluate(
                 "document.querySelectorAll('.window.framed [aria-label=\"d4 results\"]').length"
                 " === 1 ? 1 : null"), 10)
