@@ -327,23 +327,13 @@ static void TextChanged(HWND__ *w)
     h->Text = now;
 }
 
-static const struct {
-    int State;
-    const char *Names[2];
-} StateNames[] = {
-    { ACCESS_ENABLED, { "enabled", "sensitive" } }, { ACCESS_SHOWING, { "showing", "visible" } },
-    { ACCESS_FOCUSED, { "focused", NULL } },         { ACCESS_CHECKED, { "checked", NULL } },
-    { ACCESS_ACTIVE, { "active", NULL } },           { ACCESS_MINIMIZED, { "iconified", NULL } },
-};
-
 static void StateChanged(HWND__ *w, int state)
 {
     int on = (CoreAccessStates(w) & state) != 0;
-    for (const auto &s : StateNames)
-        if (s.State == state)
-            for (const char *name : s.Names)
-                if (name)
-                    Emit(w, "Object", "StateChanged", name, on, 0, NULL, NULL);
+    const char *const *names = FltkAtspiStateNames(state);
+    for (int i = 0; names && i < 2; i++)
+        if (names[i])
+            Emit(w, "Object", "StateChanged", names[i], on, 0, NULL, NULL);
     if (CoreAccessParent(w))
         return;
     // A top-level window: the application's children, and the window manager's words.

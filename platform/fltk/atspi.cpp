@@ -59,26 +59,36 @@ static const struct {
     { ROLE_LABEL, "label" },          { ROLE_ICON, "icon" },
 };
 
-// The model's states and the AT-SPI states each stands for.
+// The model's states, the AT-SPI states each stands for, and the names a
+// change of it is told by (a field's text stays selectable whether it is
+// editable or read-only).
 static const struct {
     int State;
     int Atspi[2];
-    const char *Name;
+    const char *Names[2];
 } States[] = {
-    { ACCESS_ENABLED, { 8, 24 }, "enabled" },      // and sensitive
-    { ACCESS_SHOWING, { 25, 30 }, "showing" },     // and visible
-    { ACCESS_FOCUSABLE, { 11, -1 }, "focusable" },
-    { ACCESS_FOCUSED, { 12, -1 }, "focused" },
-    { ACCESS_CHECKABLE, { 41, -1 }, "checkable" },
-    { ACCESS_CHECKED, { 4, -1 }, "checked" },
-    { ACCESS_EDITABLE, { 7, 38 }, "editable" },    // and its text selectable
-    { ACCESS_READ_ONLY, { 43, 38 }, "read-only" },
-    { ACCESS_SINGLE_LINE, { 26, -1 }, "single-line" },
-    { ACCESS_DEFAULT, { 39, -1 }, "is-default" },
-    { ACCESS_ACTIVE, { 1, -1 }, "active" },
-    { ACCESS_MODAL, { 16, -1 }, "modal" },
-    { ACCESS_MINIMIZED, { 15, -1 }, "iconified" },
+    { ACCESS_ENABLED, { 8, 24 }, { "enabled", "sensitive" } },
+    { ACCESS_SHOWING, { 25, 30 }, { "showing", "visible" } },
+    { ACCESS_FOCUSABLE, { 11, -1 }, { "focusable", NULL } },
+    { ACCESS_FOCUSED, { 12, -1 }, { "focused", NULL } },
+    { ACCESS_CHECKABLE, { 41, -1 }, { "checkable", NULL } },
+    { ACCESS_CHECKED, { 4, -1 }, { "checked", NULL } },
+    { ACCESS_EDITABLE, { 7, 38 }, { "editable", NULL } },    // and its text selectable
+    { ACCESS_READ_ONLY, { 43, 38 }, { "read-only", NULL } },
+    { ACCESS_SINGLE_LINE, { 26, -1 }, { "single-line", NULL } },
+    { ACCESS_DEFAULT, { 39, -1 }, { "is-default", NULL } },
+    { ACCESS_ACTIVE, { 1, -1 }, { "active", NULL } },
+    { ACCESS_MODAL, { 16, -1 }, { "modal", NULL } },
+    { ACCESS_MINIMIZED, { 15, -1 }, { "iconified", NULL } },
 };
+
+const char *const *FltkAtspiStateNames(int state)
+{
+    for (const auto &s : States)
+        if (s.State == state)
+            return s.Names;
+    return NULL;
+}
 
 static int RoleOf(HWND__ *w)
 {

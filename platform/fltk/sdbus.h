@@ -39,5 +39,8 @@ void FltkAtspiPath(HWND__ *window, char *path, int size);
 // Appends a window's reference, (so), to a message.
 int FltkAtspiAppendReference(sd_bus_message *m, HWND__ *window);
 void FltkAtspiSetDesktop(const char *name);
+// The AT-SPI names of a state of the model, for the events that tell its
+// changes: two, the second null where one is enough; null for none.
+const char *const *FltkAtspiStateNames(int state);
 
 #endif
