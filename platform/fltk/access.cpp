@@ -206,15 +206,6 @@ static Heard *HeardOf(HWND__ *w, int make)
     return empty;
 }
 
-static char *TextNow(HWND__ *w)
-{
-    int size = CoreAccessTextLength(w) * 3 + 1;
-    char *text = (char *)malloc((size_t)size);
-    if (text)
-        CoreAccessText(w, 0, -1, text, size);
-    return text;
-}
-
 static void Forget(HWND__ *w)
 {
     Heard *h = HeardOf(w, 0);
@@ -236,7 +227,7 @@ static void RememberTree(HWND__ *parent)
             if (h) {
                 int anchor;
                 free(h->Text);
-                h->Text = TextNow(children[i]);
+                h->Text = FltkAtspiText(children[i], 0, -1);
                 CoreAccessSelection(children[i], &anchor, &h->Caret);
             }
         }
@@ -293,7 +284,7 @@ static int Characters(const char *utf8, int bytes)
 static void TextChanged(HWND__ *w)
 {
     Heard *h = HeardOf(w, 1);
-    char *now = TextNow(w);
+    char *now = FltkAtspiText(w, 0, -1);
     if (!h || !now) {
         free(now);
         return;

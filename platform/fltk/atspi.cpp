@@ -550,9 +550,8 @@ static int DoAction(sd_bus_message *m, void *object, sd_bus_error *error)
 
 /* org.a11y.atspi.Text: offsets in characters */
 
-// The characters from start to end in UTF-8, in a buffer that is the
-// caller's to free.
-static char *TextOf(HWND__ *w, int start, int end)
+// An ANSI character is at most three bytes of UTF-8.
+char *FltkAtspiText(HWND__ *w, int start, int end)
 {
     int length = CoreAccessTextLength(w);
     char *text = (char *)malloc((size_t)length * 3 + 1);
@@ -563,7 +562,7 @@ static char *TextOf(HWND__ *w, int start, int end)
 
 static int ReplyText(sd_bus_message *m, HWND__ *w, int start, int end, int withRange)
 {
-    char *text = TextOf(w, start, end);
+    char *text = FltkAtspiText(w, start, end);
     if (!text)
         return -ENOMEM;
     int r = withRange ? Sd.sd_bus_reply_method_return(m, "sii", text, start, end)
@@ -609,7 +608,7 @@ static void Around(HWND__ *w, int offset, int unit, int *start, int *end)
         *start = offset;
         *end = offset < length ? offset + 1 : offset;
     } else if (unit == 1) {
-        char *text = TextOf(w, 0, -1);
+        char *text = FltkAtspiText(w, 0, -1);
         if (!text)
             return;
         // Character offsets are byte offsets of the ANSI text; spaces are

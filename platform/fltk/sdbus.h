@@ -42,5 +42,9 @@ void FltkAtspiSetDesktop(const char *name);
 // The AT-SPI names of a state of the model, for the events that tell its
 // changes: two, the second null where one is enough; null for none.
 const char *const *FltkAtspiStateNames(int state);
+// A field's or a label's characters from start to end (end < 0: to the
+// end) in UTF-8, in a buffer that is the caller's to free; null without
+// memory.
+char *FltkAtspiText(HWND__ *window, int start, int end);
 
 #endif
