@@ -147,6 +147,14 @@ static int Find(sd_bus *, const char *path, const char *interface, void *, void 
 // Replies with one value of the given type.
 #define REPLY(m, type, value) Sd.sd_bus_reply_method_return(m, type, value)
 
+// Replies with a window's reference, (so); the application's for null.
+static int ReplyReference(sd_bus_message *m, HWND__ *w)
+{
+    char path[64];
+    FltkAtspiPath(w, path, sizeof path);
+    return Sd.sd_bus_reply_method_return(m, "(so)", BusName, path);
+}
+
 static int Children(HWND__ *w, HWND__ **children, int size)
 {
     int n = CoreAccessChildren(w, children, size);
@@ -229,14 +237,7 @@ static int GetChildAtIndex(sd_bus_message *m, void *object, sd_bus_error *error)
     int n = Children(WindowOf(object), children, 128);
     if (index < 0 || index >= n)
         return Sd.sd_bus_error_set(error, "org.freedesktop.DBus.Error.InvalidArgs", "No such child");
-    sd_bus_message *reply;
-    if ((r = Sd.sd_bus_message_new_method_return(m, &reply)) < 0)
-        return r;
-    r = FltkAtspiAppendReference(reply, children[index]);
-    if (r >= 0)
-        r = Sd.sd_bus_send(NULL, reply, NULL);
-    Sd.sd_bus_message_unref(reply);
-    return r;
+    return ReplyReference(m, children[index]);
 }
 
 static int GetChildren(sd_bus_message *m, void *object, sd_bus_error *)
@@ -309,15 +310,7 @@ static int GetAttributes(sd_bus_message *m, void *object, sd_bus_error *)
 
 static int GetApplication(sd_bus_message *m, void *, sd_bus_error *)
 {
-    sd_bus_message *reply;
-    int r = Sd.sd_bus_message_new_method_return(m, &reply);
-    if (r < 0)
-        return r;
-    r = FltkAtspiAppendReference(reply, NULL);
-    if (r >= 0)
-        r = Sd.sd_bus_send(NULL, reply, NULL);
-    Sd.sd_bus_message_unref(reply);
-    return r;
+    return ReplyReference(m, NULL);
 }
 
 static int GetInterfaces(sd_bus_message *m, void *object, sd_bus_error *)
@@ -459,16 +452,10 @@ static int GetAccessibleAtPoint(sd_bus_message *m, void *object, sd_bus_error *)
             at = next;
         w = next;
     }
-    sd_bus_message *reply;
-    if ((r = Sd.sd_bus_message_new_method_return(m, &reply)) < 0)
-        return r;
-    char path[64];
-    FltkAtspiPath(at, path, sizeof path);
-    r = Sd.sd_bus_message_append(reply, "(so)", at ? BusName : "", at ? path : "/org/a11y/atspi/null");
-    if (r >= 0)
-        r = Sd.sd_bus_send(NULL, reply, NULL);
-    Sd.sd_bus_message_unref(reply);
-    return r;
+    // Nothing there: the null reference.
+    if (!at)
+        return Sd.sd_bus_reply_method_return(m, "(so)", "", "/org/a11y/atspi/null");
+    return ReplyReference(m, at);
 }
 
 static int GetLayer(sd_bus_message *m, void *object, sd_bus_error *)
