@@ -359,9 +359,8 @@ mergeInto(LibraryManager.library, {
   WebTime: function() { return performance.now() >>> 0; },
 
   WebCreateSurface__deps: ['$Web'],
-  WebCreateSurface: function(hwnd, framed, dialog, owner) {
-    var s = {hwnd: hwnd, framed: framed, dialog: dialog, owner: owner ? Web.objects[owner] : null,
-             x: 0, y: 0, w: 1, h: 1};
+  WebCreateSurface: function(hwnd, framed, dialog) {
+    var s = {hwnd: hwnd, framed: framed, dialog: dialog, x: 0, y: 0, w: 1, h: 1};
     Web.setupSurface(s);
     Web.sizeCanvas(s);
     return Web.add(s);
@@ -631,8 +630,8 @@ mergeInto(LibraryManager.library, {
   // name; a label, which the canvas shows, becomes text laid over it,
   // invisible but read.
   WebAccess__deps: ['$Web'],
-  WebAccess: function(hwnd, top, role, name, text, l, t, r, b) {
-    var c = Web.byWindow[hwnd];
+  WebAccess: function(hwnd, surface, role, name, text, l, t, r, b) {
+    var c = Web.byWindow[hwnd], s = Web.objects[surface];
     name = UTF8ToString(name);
     if (c && !c.isLabel) {
       if (name && name !== c.el.textContent)
@@ -641,13 +640,7 @@ mergeInto(LibraryManager.library, {
         c.el.removeAttribute('aria-label');
       return;
     }
-    if (role !== 6)
-      return;
-    var s = null;
-    for (var i = 1; i < Web.objects.length && !s; i++)
-      if (Web.objects[i] && Web.objects[i].canvas && Web.objects[i].hwnd === top)
-        s = Web.objects[i];
-    if (!s)
+    if (role !== 6 || !s)
       return;
     if (!c) {
       c = Web.byWindow[hwnd] = {hwnd: hwnd, surface: s, isLabel: 1};
@@ -670,15 +663,13 @@ mergeInto(LibraryManager.library, {
     }
   },
   // A box is a dialog, named by its title and described by its texts.
-  WebAccessBox: function(box, name, description) {
-    for (var i = 1; i < Web.objects.length; i++) {
-      var s = Web.objects[i];
-      if (s && s.canvas && s.hwnd === box) {
-        s.el.setAttribute('role', 'dialog');
-        s.el.setAttribute('aria-modal', 'true');
-        s.el.setAttribute('aria-label', UTF8ToString(name));
-        s.el.setAttribute('aria-description', UTF8ToString(description));
-      }
+  WebAccessBox: function(h, name, description) {
+    var s = Web.objects[h];
+    if (s) {
+      s.el.setAttribute('role', 'dialog');
+      s.el.setAttribute('aria-modal', 'true');
+      s.el.setAttribute('aria-label', UTF8ToString(name));
+      s.el.setAttribute('aria-description', UTF8ToString(description));
     }
   },
   // The elements of a window's children in the core's reading order, which

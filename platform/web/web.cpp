@@ -11,7 +11,7 @@ void WebStart(char *buffer);
 int WebScreenWidth(void);
 int WebScreenHeight(void);
 unsigned WebTime(void);
-int WebCreateSurface(HWND__ *window, int framed, int dialog, int owner);
+int WebCreateSurface(HWND__ *window, int framed, int dialog);
 void WebDestroySurface(int surface);
 void WebPlaceSurface(int surface, int x, int y, int width, int height);
 void WebShowSurface(int surface, int show);
@@ -44,9 +44,9 @@ void WebSetControlPushed(int control, int pushed);
 void WebSetControlDefault(int control, int isDefault);
 void WebSetControlColour(int control, BackendColour background);
 void WebSetControlSelection(int control, int anchor, int caret);
-void WebAccess(HWND__ *window, HWND__ *top, int role, const char *name, const char *text,
-               int left, int top_, int right, int bottom);
-void WebAccessBox(HWND__ *box, const char *name, const char *description);
+void WebAccess(HWND__ *window, int surface, int role, const char *name, const char *text,
+               int left, int top, int right, int bottom);
+void WebAccessBox(int surface, const char *name, const char *description);
 void WebAccessOrder(HWND__ *parent, HWND__ *const *children, int count);
 void WebAccessGone(HWND__ *window);
 void WebAnnounce(const char *text);
@@ -114,10 +114,11 @@ void BackendScreenSize(int *width, int *height)
         *height = WebScreenHeight();
 }
 
-BackendSurface *BackendCreateSurface(HWND__ *window, int flags, const char *, BackendSurface *owner)
+// The core keeps a box modal (BackendEnableSurface): the page needs no owner.
+BackendSurface *BackendCreateSurface(HWND__ *window, int flags, const char *, BackendSurface *)
 {
     return (BackendSurface *)(intptr_t)WebCreateSurface(window, (flags & BACKEND_FRAMED) != 0,
-                                                        (flags & BACKEND_DIALOG) != 0, H(owner));
+                                                        (flags & BACKEND_DIALOG) != 0);
 }
 
 void BackendDestroySurface(BackendSurface *s)
@@ -346,7 +347,7 @@ void BackendAccessChanged(HWND__ *w, int what, int)
         CoreAccessExtents(w, &r);
         CoreAccessName(w, AccessName, sizeof AccessName);
         CoreAccessText(w, 0, -1, AccessText, sizeof AccessText);
-        WebAccess(w, top, role, AccessName, role == ACCESS_ROLE_LABEL ? AccessText : "", r.Left, r.Top,
+        WebAccess(w, H(CoreAccessSurface(w)), role, AccessName, role == ACCESS_ROLE_LABEL ? AccessText : "", r.Left, r.Top,
                   r.Right, r.Bottom);
         int i = 0;
         while (i < ReorderCount && Reorder[i] != parent)
@@ -357,7 +358,7 @@ void BackendAccessChanged(HWND__ *w, int what, int)
     if (CoreAccessRole(top) == ACCESS_ROLE_DIALOG) {
         CoreAccessName(top, AccessName, sizeof AccessName);
         CoreAccessDescription(top, AccessText, sizeof AccessText);
-        WebAccessBox(top, AccessName, AccessText);
+        WebAccessBox(H(CoreAccessSurface(top)), AccessName, AccessText);
     }
 }
 
