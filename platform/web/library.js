@@ -277,6 +277,14 @@ mergeInto(LibraryManager.library, {
                                average: Math.round(x.width), widest: Math.ceil(widest)};
       return m;
     },
+    // The core's RGBA pixels as a canvas to draw from.
+    picture: function(rgba, w, h) {
+      var p = document.createElement('canvas');
+      p.width = w;
+      p.height = h;
+      p.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * h * 4)), w, h), 0, 0);
+      return p;
+    },
     colour: function(c) {
       return 'rgb(' + (c & 255) + ',' + ((c >> 8) & 255) + ',' + ((c >> 16) & 255) + ')';
     }
@@ -410,11 +418,7 @@ mergeInto(LibraryManager.library, {
     var s = Web.objects[h];
     if (!s.icon)
       return;
-    var from = document.createElement('canvas');
-    from.width = w;
-    from.height = hh;
-    from.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * hh * 4)), w, hh), 0, 0);
-    s.iconImage = from;
+    s.iconImage = Web.picture(rgba, w, hh);
     Web.drawIcon(s);
   },
 
@@ -448,13 +452,9 @@ mergeInto(LibraryManager.library, {
   },
   WebImage: function(h, l, t, r, b, rgba, w, hh) {
     var s = Web.objects[h];
-    var from = document.createElement('canvas');
-    from.width = w;
-    from.height = hh;
-    from.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * hh * 4)), w, hh), 0, 0);
     l = Web.dev(s, l);
     t = Web.dev(s, t);
-    s.ctx.drawImage(from, l, t, Web.dev(s, r) - l, Web.dev(s, b) - t);
+    s.ctx.drawImage(Web.picture(rgba, w, hh), l, t, Web.dev(s, r) - l, Web.dev(s, b) - t);
   },
   // Unclipped: the clip is set again before the next drawing.
   WebCopyArea: function(h, l, t, r, b, x, y) {
