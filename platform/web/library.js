@@ -260,6 +260,14 @@ mergeInto(LibraryManager.library, {
       });
     },
     dev: function(s, v) { return Math.round(v * s.k); },
+    // An element over a surface's client area, at the core's rectangle.
+    place: function(el, l, t, r, b) {
+      var st = el.style;
+      st.left = l + 'px';
+      st.top = t + 'px';
+      st.width = (r - l) + 'px';
+      st.height = (b - t) + 'px';
+    },
     fontMetrics: function(size) {
       var m = Web.metrics[size];
       if (m)
@@ -649,11 +657,7 @@ mergeInto(LibraryManager.library, {
       s.client.append(c.el);
     }
     c.el.textContent = UTF8ToString(text);
-    var st = c.el.style;
-    st.left = l + 'px';
-    st.top = t + 'px';
-    st.width = (r - l) + 'px';
-    st.height = (b - t) + 'px';
+    Web.place(c.el, l, t, r, b);
   },
   WebAccessGone: function(hwnd) {
     var c = Web.byWindow[hwnd];
@@ -692,12 +696,9 @@ mergeInto(LibraryManager.library, {
     Web.live.textContent = UTF8ToString(text);
   },
   WebPlaceControl: function(h, l, t, r, b, shown, enabled, size) {
-    var el = Web.objects[h].el, st = el.style;
-    st.left = l + 'px';
-    st.top = t + 'px';
-    st.width = (r - l) + 'px';
-    st.height = (b - t) + 'px';
-    st.font = size + 'px ' + Web.face;
+    var el = Web.objects[h].el;
+    Web.place(el, l, t, r, b);
+    el.style.font = Web.font(size, 1);
     el.hidden = !shown;
     el.disabled = !enabled;
     if (Web.focus.c === Web.objects[h])
