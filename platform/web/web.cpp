@@ -347,8 +347,8 @@ void BackendAccessChanged(HWND__ *w, int what, int)
         CoreAccessExtents(w, &r);
         CoreAccessName(w, AccessName, sizeof AccessName);
         CoreAccessText(w, 0, -1, AccessText, sizeof AccessText);
-        WebAccess(w, H(CoreAccessSurface(w)), role, AccessName, role == ACCESS_ROLE_LABEL ? AccessText : "", r.Left, r.Top,
-                  r.Right, r.Bottom);
+        WebAccess(w, H(CoreAccessSurface(w)), role, AccessName, role == ACCESS_ROLE_LABEL ? AccessText : "",
+                  r.Left, r.Top, r.Right, r.Bottom);
         int i = 0;
         while (i < ReorderCount && Reorder[i] != parent)
             i++;
